@@ -1,0 +1,38 @@
+#pragma once
+// The dispatch step and the wait primitive that everything waiting on the
+// user-interface thread uses, so that socket notifications, timer ticks and
+// input keep running nested inside a wait.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/clock.h"
+
+namespace platform {
+
+// Makes sure an application object (and so an event loop) exists. Programs
+// create their own QApplication before anything else; tests and tools that
+// have none get a core application from here. Returns false when one existed.
+bool ensure_event_loop(int argc = 0, char** argv = nullptr);
+
+// Dispatch step ("yield"): dispatch every event that is waiting now (posted
+// messages, socket notifications, timer ticks, input) and return. Nests.
+void yield();
+
+// Waits until `done` holds or `limit_ms` milliseconds of `clock` have passed
+// since `start_ms`, whichever comes first. Tests `done` first and the clock
+// second on every pass; between passes it blocks in the event loop until an
+// event arrives or the deadline falls due, never spinning the CPU. Every
+// waiting event is dispatched while it waits. Returns the last value of done().
+// The deadline has passed when the unsigned elapsed time exceeds limit_ms.
+bool wait_until(const std::function<bool()>& done, std::uint32_t limit_ms, const MsClock& clock,
+                std::uint32_t start_ms);
+
+// Convenience: the same, starting now.
+bool wait_until(const std::function<bool()>& done, std::uint32_t limit_ms, const MsClock& clock);
+
+// Blocks in the event loop until at least one event has been dispatched or
+// `max_ms` real milliseconds have passed.
+void process_events_for(std::uint32_t max_ms);
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+#include "platform/text.h"
+
+#include <cstdio>
+
+namespace platform::text {
+namespace {
+
+char upper1(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char lower1(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+template <class Eq>
+std::size_t find_from(std::string_view hay, std::string_view needle, std::size_t start, Eq eq) {
+  if (needle.empty() || start == 0 || start > hay.size()) return 0;
+  if (needle.size() > hay.size()) return 0;
+  for (std::size_t i = start - 1; i + needle.size() <= hay.size(); ++i) {
+    std::size_t k = 0;
+    while (k < needle.size() && eq(hay[i + k], needle[k])) ++k;
+    if (k == needle.size()) return i + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::size_t pos(std::string_view hay, std::string_view needle, std::size_t start) {
+  return find_from(hay, needle, start, [](char a, char b) { return a == b; });
+}
+
+std::size_t pos_nocase(std::string_view hay, std::string_view needle, std::size_t start) {
+  return find_from(hay, needle, start, [](char a, char b) { return upper1(a) == upper1(b); });
+}
+
+std::string mid(std::string_view s, std::size_t start, std::size_t count) {
+  if (start == 0 || start > s.size()) return {};
+  return std::string(s.substr(start - 1, count));
+}
+
+std::string left(std::string_view s, std::size_t count) { return std::string(s.substr(0, count)); }
+
+std::string right(std::string_view s, std::size_t count) {
+  if (count >= s.size()) return std::string(s);
+  return std::string(s.substr(s.size() - count));
+}
+
+std::string ltrim_blanks(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  return std::string(s.substr(i));
+}
+
+bool is_blank(std::string_view s) {
+  for (char c : s)
+    if (c != ' ') return false;
+  return true;
+}
+
+std::string upper_ascii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = upper1(c);
+  return out;
+}
+
+std::string lower_ascii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = lower1(c);
+  return out;
+}
+
+std::string zero_pad(long long value, int width) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%0*lld", width, value);
+  return buf;
+}
+
+long long to_number(std::string_view s, long long fallback) {
+  std::size_t i = 0, n = s.size();
+  while (i < n && s[i] == ' ') ++i;
+  while (n > i && s[n - 1] == ' ') --n;
+  if (i == n) return fallback;
+  bool negative = false;
+  if (s[i] == '+' || s[i] == '-') {
+    negative = s[i] == '-';
+    ++i;
+  }
+  if (i == n) return fallback;
+  unsigned long long value = 0;
+  for (; i < n; ++i) {
+    if (s[i] < '0' || s[i] > '9') return fallback;
+    value = value * 10u + static_cast<unsigned>(s[i] - '0');
+    if (value > (1ull << 62)) return fallback;
+  }
+  return negative ? -static_cast<long long>(value) : static_cast<long long>(value);
+}
+
+}  // namespace platform::text

@@ -1,0 +1,94 @@
+#include "platform/window.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+
+#include <unordered_map>
+
+#include "platform/eventloop.h"
+
+namespace platform {
+namespace {
+
+// One queued item: a call made on the UI thread when the event loop gets to it.
+class CallEvent final : public QEvent {
+ public:
+  static QEvent::Type type() {
+    static const auto t = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return t;
+  }
+  explicit CallEvent(std::function<void()> fn) : QEvent(type()), fn_(std::move(fn)) {}
+  void run() { fn_(); }
+
+ private:
+  std::function<void()> fn_;
+};
+
+class Dispatcher final : public QObject {
+ public:
+  bool event(QEvent* e) override {
+    if (e->type() == CallEvent::type()) {
+      static_cast<CallEvent*>(e)->run();
+      return true;
+    }
+    return QObject::event(e);
+  }
+};
+
+Dispatcher& dispatcher() {
+  ensure_event_loop();
+  static Dispatcher* d = new Dispatcher;  // lives as long as the process
+  return *d;
+}
+
+// The handle table of the window system.
+struct Registry {
+  std::unordered_map<Hwnd, Window*> windows;
+  Hwnd next = 1;
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+}  // namespace
+
+Window::Window() {
+  auto& r = registry();
+  while (r.next == 0 || r.windows.count(r.next)) ++r.next;
+  handle_ = r.next++;
+  r.windows[handle_] = this;
+}
+
+Window::~Window() { registry().windows.erase(handle_); }
+
+void Window::on_message(std::uint32_t, std::uintptr_t, std::intptr_t) {}
+void Window::on_posted_event(const std::string&) {}
+
+Window* find_window(Hwnd hwnd) {
+  auto& w = registry().windows;
+  auto it = w.find(hwnd);
+  return it == w.end() ? nullptr : it->second;
+}
+
+void post_call(std::function<void()> fn) { QCoreApplication::postEvent(&dispatcher(), new CallEvent(std::move(fn))); }
+
+bool post_message(Hwnd hwnd, std::uint32_t msg, std::uintptr_t wparam, std::intptr_t lparam) {
+  if (!find_window(hwnd)) return false;
+  post_call([hwnd, msg, wparam, lparam] {
+    if (Window* w = find_window(hwnd)) w->on_message(msg, wparam, lparam);
+  });
+  return true;
+}
+
+bool post_event(Hwnd hwnd, const std::string& name) {
+  if (!find_window(hwnd)) return false;
+  post_call([hwnd, name] {
+    if (Window* w = find_window(hwnd)) w->on_posted_event(name);
+  });
+  return true;
+}
+
+}  // namespace platform

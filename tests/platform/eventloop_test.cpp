@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/eventloop.h"
+#include "platform/timing.h"
+#include "platform/window.h"
+
+namespace {
+
+struct Recorder : platform::Window {
+  std::vector<std::uint32_t> messages;
+  std::vector<std::string> events;
+  void on_message(std::uint32_t msg, std::uintptr_t, std::intptr_t) override { messages.push_back(msg); }
+  void on_posted_event(const std::string& name) override { events.push_back(name); }
+};
+
+double cpu_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+}  // namespace
+
+TEST(EventLoop, PostedMessagesArriveInOrderAndGoneWindowsDropThem) {
+  Recorder w;
+  std::uint32_t gone_handle;
+  {
+    Recorder gone;
+    gone_handle = gone.handle();
+    EXPECT_TRUE(platform::post_message(gone.handle(), 7));
+  }
+  EXPECT_FALSE(platform::post_message(gone_handle, 8));
+  for (std::uint32_t m = 1024; m < 1030; ++m) platform::post_message(w.handle(), m);
+  platform::post_event(w.handle(), "yvt_AgentListChanged");
+  platform::yield();
+  EXPECT_EQ(w.messages, (std::vector<std::uint32_t>{1024, 1025, 1026, 1027, 1028, 1029}));
+  EXPECT_EQ(w.events, std::vector<std::string>{"yvt_AgentListChanged"});
+}
+
+TEST(EventLoop, WaitTestsConditionFirstThenClockAndDispatchesWhileWaiting) {
+  const auto& clock = platform::steady_clock();
+  const std::uint32_t long_ago = clock.now_ms() - 10;
+  bool flag = true;
+  // A condition that already holds wins even when the limit has passed.
+  EXPECT_TRUE(platform::wait_until([&] { return flag; }, 0, clock, long_ago));
+  // Without it, a passed limit ends the wait at once.
+  flag = false;
+  platform::post_call([&] { flag = true; });
+  EXPECT_FALSE(platform::wait_until([&] { return flag; }, 0, clock, long_ago));
+  EXPECT_FALSE(flag);
+  // Within the limit, the wait dispatches the posted call that sets it.
+  EXPECT_TRUE(platform::wait_until([&] { return flag; }, 1000, clock));
+}
+
+TEST(EventLoop, WaitRunsToItsLimitWithoutSpinning) {
+  const auto& clock = platform::steady_clock();
+  const std::uint32_t start = clock.now_ms();
+  const double cpu0 = cpu_seconds();
+  EXPECT_FALSE(platform::wait_until([] { return false; }, 300, clock));
+  const std::uint32_t took = clock.now_ms() - start;
+  EXPECT_GT(took, 300u);
+  // A polling loop would burn the whole 300 ms of CPU.
+  EXPECT_LT(cpu_seconds() - cpu0, 0.15);
+}
+
+TEST(EventLoop, NestedWaitsUnwindInnermostFirst) {
+  const auto& clock = platform::steady_clock();
+  std::vector<std::string> order;
+  bool inner_done = false, outer_done = false;
+  platform::post_call([&] {
+    platform::post_call([&] { inner_done = true; });
+    platform::wait_until([&] { return inner_done; }, 2000, clock);
+    order.push_back("inner");
+    outer_done = true;
+  });
+  platform::wait_until([&] { return outer_done; }, 2000, clock);
+  order.push_back("outer");
+  EXPECT_EQ(order, (std::vector<std::string>{"inner", "outer"}));
+}
+
+TEST(Timing, TicksKeepComingWhileAnEarlierTickWaits) {
+  const auto& clock = platform::steady_clock();
+  int ticks = 0, nested_ticks = 0;
+  bool waiting = false;
+  platform::Timing timer([&] {
+    ++ticks;
+    if (waiting) {
+      ++nested_ticks;
+      return;
+    }
+    waiting = true;
+    platform::wait_until([] { return false; }, 200, clock);  // the tick waits
+    waiting = false;
+  });
+  timer.start(20);
+  platform::wait_until([&] { return ticks >= 6; }, 3000, clock);
+  timer.stop();
+  EXPECT_GE(nested_ticks, 3);
+}
+
+TEST(Timing, StoppedOrDestroyedTimerDeliversNoPendingTick) {
+  const auto& clock = platform::steady_clock();
+  int ticks = 0;
+  {
+    platform::Timing timer([&] { ++ticks; });
+    timer.start(5);
+    platform::wait_until([&] { return ticks > 0; }, 2000, clock);
+  }
+  const int seen = ticks;
+  platform::wait_until([] { return false; }, 50, clock);
+  EXPECT_EQ(ticks, seen);
+}

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "platform/codec.h"
+#include "platform/text.h"
+
+using namespace platform::text;
+
+TEST(Text, PositionsAreOneBasedAndBytewise) {
+  EXPECT_EQ(pos("[1.2.3.4:16100] x", "]"), 15u);
+  EXPECT_EQ(pos("abcabc", "c", 4), 6u);
+  EXPECT_EQ(pos("abc", "d"), 0u);
+  EXPECT_EQ(pos("abc", ""), 0u);
+  EXPECT_EQ(pos("abc", "a", 4), 0u);
+  EXPECT_EQ(pos_nocase("xAy", "a"), 2u);
+  EXPECT_EQ(mid("abcdef", 2, 3), "bcd");
+  EXPECT_EQ(mid("abc", 4), "");
+  EXPECT_EQ(mid("abc", 0), "");
+  EXPECT_EQ(right("abc", 5), "abc");
+  EXPECT_EQ(ltrim_blanks("  \tx "), "\tx ");
+}
+
+TEST(Text, CaseMappingLeavesGbkTrailBytesAlone) {
+  // "中" in GBK is D6 D0; "文" is CE C4. A trail byte such as 0x61 ('a') in a
+  // double-byte character would be changed by any byte-wise mapping, so the
+  // mapping covers ASCII only and keeps every byte >= 0x80 as it is.
+  const std::string gbk = platform::codec::utf8_to_gbk("中文ab");
+  ASSERT_EQ(gbk.size(), 6u);
+  EXPECT_EQ(upper_ascii(gbk).substr(0, 4), gbk.substr(0, 4));
+  EXPECT_EQ(upper_ascii(gbk).substr(4), "AB");
+  EXPECT_EQ(platform::codec::gbk_to_utf8(gbk), "中文ab");
+}
+
+TEST(Text, NumbersAndPictures) {
+  EXPECT_EQ(zero_pad(5), "005");
+  EXPECT_EQ(zero_pad(1000), "1000");
+  EXPECT_EQ(to_number("16100 "), 16100);
+  EXPECT_EQ(to_number(" 12x", -1), -1);
+  EXPECT_EQ(to_number("", 7), 7);
+  EXPECT_EQ(to_number("-3"), -3);
+}
