@@ -1,0 +1,230 @@
+#pragma once
+// The terminal manager: the one object through which a program talks to its
+// switches. It numbers and records every frame it sends, dispatches every
+// frame it receives, keeps the registry of switches heard by heartbeat and the
+// queue of replies owed to terminals, and offers the whole command set.
+//
+// Everything runs on the user-interface thread. A command waits for its
+// answers in the platform's wait primitive, so received datagrams, timer ticks
+// and further commands run nested inside the wait; nothing is locked.
+//
+// The engine core lives in link/, the command set in commands/.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/business_window.h"
+#include "link/n_base.h"
+#include "link/n_cst_wuq_timing.h"
+#include "link/wuq_variant.h"
+#include "platform/datetime.h"
+#include "platform/nullable.h"
+#include "platform/rowstore.h"
+#include "services/n_cst_datetime.h"
+#include "services/n_cst_numerical.h"
+#include "services/n_cst_string.h"
+
+namespace wuq {
+
+class n_cst_sockhub;
+
+// One entry of the switch registry.
+struct stru_agentlist {
+  std::string agentip;        // dotted IPv4 text, the key
+  std::uint16_t portno = 0;   // port named in the heartbeat
+  std::int16_t heartbeat = 0; // remaining life in seconds; 0 once expired
+  std::string ver;            // 8-character version text
+};
+
+class n_cst_wuqmanager : public n_base {
+ public:
+  // Wire constants.
+  static constexpr const char* pack_ht = "htbt";
+  static constexpr const char* pack_wk = "work";
+  static constexpr const char* pack_cf = "conf";
+  static constexpr const char* pack_wkh = "wk";  // menu program only
+  static constexpr const char* work_request = "?";
+  static constexpr const char* work_agentmsg = "^";
+  static constexpr const char* work_response = "!";
+  // Work codes: the first byte of a work command's data.
+  static constexpr const char* work_synctime = "0";
+  static constexpr const char* work_readroom = "1";
+  static constexpr const char* work_idleinfo = "2";
+  static constexpr const char* work_downmenu = "3";
+  static constexpr const char* work_downlevel = "4";
+  static constexpr const char* work_downcall = "5";
+  static constexpr const char* work_downserviceitem = "6";
+  static constexpr const char* work_downgoods = "7";
+  static constexpr const char* work_hurry = "8";
+  static constexpr const char* work_alarm = "9";
+  static constexpr const char* work_message = "A";
+  static constexpr const char* work_downgk = "B";
+  static constexpr const char* work_downsk = "C";
+  static constexpr const char* work_savedata = "D";
+  static constexpr const char* work_setroomname = "E";
+  static constexpr const char* work_setroomflag = "F";
+  static constexpr const char* work_phurry = "G";
+  static constexpr std::int16_t comm_broadcast = 0;
+  static constexpr std::int16_t request_failure = -3;
+  static constexpr std::int16_t comm_failure = -2;
+  static constexpr std::int16_t wuqcomm_failure = -4;
+  static constexpr std::uint16_t wuq_port = 16100;
+  // Address under which the replies to the two broadcast conf functions are filed.
+  static constexpr const char* broadcast_agent = "000.000.000.000";
+
+  explicit n_cst_wuqmanager(const WuqVariant& variant);
+  ~n_cst_wuqmanager() override;
+  n_cst_wuqmanager(const n_cst_wuqmanager&) = delete;
+  n_cst_wuqmanager& operator=(const n_cst_wuqmanager&) = delete;
+
+  const WuqVariant& variant() const { return variant_; }
+
+  // ---- Lifecycle and binding -------------------------------------------
+  std::int16_t of_registerudp(n_cst_sockhub* apo_udp);
+  std::int16_t of_setbusswin(platform::Window* aw_win);
+  void yvt_startudp(std::uint16_t al_handle);
+
+  // ---- Receive dispatcher ------------------------------------------------
+  void yvt_process(const std::string& as_agentip, std::uint16_t ai_portno, const std::string& as_msg);
+
+  // ---- Frames and sequence numbers ---------------------------------------
+  std::string of_getsequ();
+  std::int32_t of_getkey();
+
+  // ---- Pending-message table and reply waits ------------------------------
+  std::int32_t of_pushmsg(const std::string& as_agentip, const std::string& as_msghead, const std::string& as_dev_way,
+                          const std::string& as_func, const std::string& as_sequ, const std::string& as_msgdata);
+  std::int16_t of_pushrc(const std::string& as_agentip, const std::string& as_msghead, const std::string& as_dev_way,
+                         const std::string& as_func, const std::string& as_sequ, const std::string& as_rc);
+  std::int16_t of_popuprc_agent(std::int32_t al_pkid, std::string& as_rc);
+  std::int16_t of_popuprc(std::int32_t al_pkid, std::string& as_rc);
+
+  // ---- Switch registry and heartbeat --------------------------------------
+  std::int16_t of_pushagent(const std::string& as_msg);
+  void yvt_synctime(const std::string& as_agentip, std::uint16_t ai_portno);
+  void yvt_agentcounter();
+  std::int16_t of_getagentlist(std::vector<std::string>& as_agentip);
+  std::int16_t of_getagentlistall(std::vector<std::string>& as_agentip, std::vector<std::int16_t>& ai_heartbeat);
+  std::int16_t of_getfirstagent(std::string& as_agentip, std::uint16_t& ai_portno, std::string& as_ver);
+  std::int16_t of_settime(const platform::Nullable<platform::DateTime>& adt_now);
+
+  // ---- Queued replies and retry --------------------------------------------
+  std::int16_t of_pushdownbuffer(std::int16_t ai_ptype, const std::string& as_agentip, std::int16_t ai_termno,
+                                 const std::string& as_funcid, std::int16_t ai_sequ, const std::string& as_rcdata);
+  std::int16_t of_workresponse(const std::string& as_agentip, std::int16_t ai_termno, std::int16_t ai_sequ,
+                               const std::string& as_rc);
+  void yvt_retrysend();
+
+  // ---- List downloads (work codes 3-7, A-C, E, F) ---------------------------
+  std::int16_t of_downmenu(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno,
+                           const std::string& as_menudata);
+  std::int16_t of_downlevel(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno,
+                            const std::string& as_item);
+  std::int16_t of_downcall(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno,
+                           const std::string& as_item);
+  std::int16_t of_downserviceitem(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno,
+                                  const std::string& as_item);
+  std::int16_t of_downgoods(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno,
+                            const std::string& as_item);
+  std::int16_t of_sendsms(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno,
+                          const std::string& as_msgtxt);
+  std::int16_t of_downgk(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno,
+                         const std::string& as_item);
+  std::int16_t of_downsk(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno,
+                         const std::string& as_item);
+  std::int16_t of_setroomname(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno,
+                              const std::string& as_name);
+  std::int16_t of_setroomflag(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno,
+                              const std::string& as_flag);
+
+  // ---- List clears and save --------------------------------------------------
+  std::int16_t of_clearmenu(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno);
+  std::int16_t of_clearserviceitem(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno);
+  std::int16_t of_clearcall(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno);
+  std::int16_t of_cleargoods(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno);
+  std::int16_t of_clearlevel(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno);
+  std::int16_t of_cleargk(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno);
+  std::int16_t of_clearsk(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno);
+  std::int16_t of_savedata(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno);
+
+  // ---- Terminal operations -------------------------------------------------------
+  std::int16_t of_setidleinfo(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno,
+                              const std::string& as_chambername, const std::string& as_info1,
+                              const std::string& as_info2, const std::string& as_info3);
+  std::int16_t of_synctime(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno,
+                           const platform::Nullable<platform::DateTime>& adt_time);
+  std::int16_t of_alarm(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno);
+  std::int16_t of_hurry(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno,
+                        const std::string& as_emplstr);
+  std::int16_t of_hurry_p(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno,
+                          const std::string& as_emplstr);
+  std::int16_t of_checkwuq(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno,
+                           std::string& as_roomcode);
+  // The menu program: a text in a wk frame. The settings program: the text
+  // message of work code "A" (the menu program's of_sendsms).
+  std::int16_t of_sendmsg(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno,
+                          const std::string& as_msgtxt);
+
+  // ---- Switch configuration ----------------------------------------------------------
+  std::int16_t of_setmac(const std::string& as_mac);
+  std::int16_t of_setnet(const std::string& as_ip, const std::string& as_netway, const std::string& as_submask);
+  std::int16_t of_setserver(const std::string& as_agentip, std::uint16_t ai_portno, const std::string& as_serverip,
+                            std::uint16_t ai_port);
+  std::int16_t of_setcommtype(const std::string& as_agentip, std::uint16_t as_portno, char ac_type,
+                              const std::string& as_baudrate);
+  std::int16_t of_setwuqflag(const std::string& as_agentip, std::uint16_t ai_portno, const std::string& as_wuqflag);
+  std::int16_t of_getwuqflag_room(const std::string& as_agentip, std::uint16_t ai_portno, std::string& as_flag_room);
+  std::int16_t of_handshaking(const std::string& as_agentip, std::uint16_t ai_portno, std::string& as_mac,
+                              std::string& as_agentip1, std::string& as_gateway, std::string& as_subnetmask,
+                              std::string& as_serverip, std::string& as_serverport, char& ac_commtype,
+                              std::string& as_baudrate, std::string& as_pollflag);
+
+  // ---- State (named as the design names it) ------------------------------------------
+  n_cst_sockhub* inv_sockhub = nullptr;
+  std::vector<stru_agentlist> istru_agentlist;
+  std::unique_ptr<n_cst_wuq_timing> inv_wuq_timing;
+  services::n_cst_string inv_string;
+  std::unique_ptr<platform::RowStore> ids_pollbuffer;
+  std::unique_ptr<platform::RowStore> ids_downbuffer;
+  std::int16_t ii_sequ = 0;
+  std::int32_t il_key = 0;
+  services::n_cst_numerical inv_numerical;
+  services::n_cst_datetime inv_datetime;
+  platform::Nullable<platform::DateTime> idt_now;
+  platform::Hwnd iw_busswin = 0;
+  std::int16_t ii_heartbeattimer = 0;
+  bool ib_isretry = false;
+
+ private:
+  // How a work command's answers are turned into its result (commands/).
+  enum class SwitchWait { WhenSingleTerminal, WhenAllTerminals, Never };
+  enum class ReplyRule { OneOrOk, AnyAnswer };
+  struct WorkFrame {
+    std::string head;          // "work" or "wk"
+    std::string data;          // work code, TAB, text (or the wk text)
+    const char* length_field;  // fixed length field, or nullptr to count the data
+    SwitchWait switch_wait;
+    ReplyRule rule;
+    std::string* reply_out;    // receives the answer's reply text (of_checkwuq)
+  };
+  std::int16_t run_work(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno,
+                        const WorkFrame& frame);
+  std::int16_t run_conf(const std::string& as_agentip, std::uint16_t ai_portno, char func, const std::string& data,
+                        std::string* reply_out);
+  std::int16_t download(const char* code, const std::string& as_agentip, std::uint16_t ai_portno,
+                        std::int16_t ai_termno, const std::string& text);
+  std::int16_t clear(const char* code, const char* data, const std::string& as_agentip, std::uint16_t ai_portno,
+                     std::int16_t ai_termno);
+
+  // A terminal number the one-character terminal field can carry.
+  bool terminal_fits(std::int16_t ai_termno) const;
+  const platform::MsClock& clock() const;
+  // Shared by the two reply waits.
+  std::int16_t wait_for_flag(std::int32_t al_pkid, const char* flag, std::uint32_t limit_ms, bool remove,
+                             std::string& as_rc);
+
+  WuqVariant variant_;
+};
+
+}  // namespace wuq
