@@ -2,7 +2,14 @@
  *
  * Every export but LibMain and UdpSrvStartup returns 0 for success and -1
  * for failure. UdpSrvStartup returns the socket, or -1. Texts are 8-bit and
- * NUL-terminated, in buffers the caller owns. The library keeps no state.
+ * NUL-terminated, in buffers the caller owns. The library keeps no state
+ * beyond counting WSStartup against WSCleanup.
+ *
+ * Nothing is ever written past a buffer: a text to send must be shorter than
+ * SOCKHUB_AREA_BYTES with 0 <= nlength <= its length, a destination must be a
+ * dotted IPv4 address or NULL for 255.255.255.255 (what UdpBroadcast passes),
+ * and names and addresses must fit SOCKHUB_NAME_BYTES; otherwise the call
+ * returns -1 and sends nothing. Read notifications go through platform/notify.
  *
  * The programs bind these by name at run time (dlopen/dlsym); this header is
  * for the library itself and for tests. */

@@ -1,0 +1,23 @@
+#pragma once
+// Read notifications for the socket library, delivered as window messages.
+//
+// Once installed, a socket opened with a window and a message number gets
+// that message posted to the window (wparam: the socket, lparam: 1) once per
+// datagram waiting to be read: when one arrives, and again after every read
+// that leaves more waiting. At most one such message is queued per socket at
+// any time, so a receiver that reads exactly one datagram per message drains
+// the socket, also when it handles messages nested inside a wait. A message
+// whose read finds nothing (e.g. the socket was closed meanwhile) is
+// harmless. A window that never reads gets no further messages. Closing the
+// socket ends its notifications. UI thread only.
+namespace platform {
+
+// Plugs the notifier into the registry the socket library asks. The program
+// calls it once, after its event loop exists; again is harmless.
+void install_socket_notifications();
+
+// Unplugs it and stops watching every socket; the sockets stay open and can
+// still be read, without notifications.
+void uninstall_socket_notifications();
+
+}  // namespace platform

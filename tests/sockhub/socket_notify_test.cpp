@@ -1,0 +1,160 @@
+// Read notifications: the library's socket announces each waiting datagram
+// to a window as one posted message, on the UI thread.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/eventloop.h"
+#include "platform/socket_notify.h"
+#include "platform/window.h"
+#include "sockhub/sockhub.h"
+#include "tests/sockhub/raw_udp.h"
+
+using sockhubtest::RawUdp;
+
+namespace {
+
+constexpr std::uint32_t kMsg = 1024;
+
+// Reads one datagram per notification, as the main windows do.
+struct Receiver : platform::Window {
+  std::int32_t sock = -1;
+  bool reads = true;
+  int messages = 0;
+  int wrong_params = 0;
+  int failed_reads = 0;
+  int depth = 0;
+  int max_depth = 0;
+  std::vector<std::string> contents;
+  std::function<void()> on_first;  // runs inside the first notification
+
+  void on_message(std::uint32_t msg, std::uintptr_t wparam, std::intptr_t lparam) override {
+    if (msg != kMsg || wparam != static_cast<std::uintptr_t>(sock) || lparam != 1) ++wrong_params;
+    ++messages;
+    max_depth = std::max(max_depth, ++depth);
+    if (reads) read_one();
+    if (messages == 1 && on_first) on_first();
+    --depth;
+  }
+
+  void read_one() {
+    char buf[SOCKHUB_TEXT_BYTES];
+    std::int32_t n = 0;
+    if (UdpRecvFrom(sock, 0, buf, &n) != 0) {
+      ++failed_reads;
+      return;
+    }
+    std::string text(buf);
+    contents.push_back(text.substr(text.find("] ") + 2));
+  }
+};
+
+class SocketNotify : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::install_socket_notifications();
+    w.sock = UdpSrvStartup(0, static_cast<std::int32_t>(w.handle()), kMsg);
+    ASSERT_GE(w.sock, 0);
+    port = sockhubtest::local_port(w.sock);
+  }
+  void TearDown() override {
+    if (w.sock >= 0) UdpSrvCleanup(w.sock);
+    platform::uninstall_socket_notifications();
+  }
+
+  void send(int first, int count) {
+    for (int i = first; i < first + count; ++i) ASSERT_TRUE(sw.send_to("127.0.0.1", port, "d" + std::to_string(i)));
+  }
+  bool wait_for(const std::function<bool()>& done) { return platform::wait_until(done, 5000, platform::steady_clock()); }
+  // Lets the event loop run a while, so a stray notification would show.
+  static void settle() { platform::wait_until([] { return false; }, 200, platform::steady_clock()); }
+
+  static std::vector<std::string> names(int first, int count) {
+    std::vector<std::string> v;
+    for (int i = first; i < first + count; ++i) v.push_back("d" + std::to_string(i) + " ");
+    return v;
+  }
+
+  Receiver w;
+  RawUdp sw{"127.0.0.2"};
+  std::uint16_t port = 0;
+};
+
+}  // namespace
+
+TEST_F(SocketNotify, EachWaitingDatagramIsAnnouncedOnceAlsoAfterAnIdleSpell) {
+  send(0, 5);
+  ASSERT_TRUE(wait_for([&] { return w.contents.size() == 5; }));
+  settle();
+  EXPECT_EQ(w.messages, 5);
+  EXPECT_EQ(w.contents, names(0, 5));
+
+  send(5, 2);  // the notifier was re-armed when the queue ran dry
+  ASSERT_TRUE(wait_for([&] { return w.contents.size() == 7; }));
+  settle();
+  EXPECT_EQ(w.messages, 7);
+  EXPECT_EQ(w.failed_reads, 0);
+  EXPECT_EQ(w.wrong_params, 0);
+}
+
+TEST_F(SocketNotify, NestedWaitInsideTheHandlerReceivesTheRest) {
+  bool all_arrived = false;
+  w.on_first = [&] { all_arrived = wait_for([&] { return w.contents.size() == 4; }); };
+  send(0, 4);
+  ASSERT_TRUE(wait_for([&] { return w.messages > 0 && w.depth == 0; }));
+  settle();
+  EXPECT_TRUE(all_arrived);
+  EXPECT_EQ(w.max_depth, 2);
+  EXPECT_EQ(w.messages, 4);
+  EXPECT_EQ(w.contents, names(0, 4));
+  EXPECT_EQ(w.failed_reads, 0);
+}
+
+TEST_F(SocketNotify, UnreadNotificationIsNotRepeatedAndAReadResumesThem) {
+  w.reads = false;
+  send(0, 3);
+  ASSERT_TRUE(wait_for([&] { return w.messages == 1; }));
+  settle();
+  EXPECT_EQ(w.messages, 1);  // never a second one queued while the first is unread
+
+  // Reads outside any notification still announce the rest, but two in a
+  // row queue only one message between them.
+  w.reads = true;
+  w.read_one();
+  w.read_one();
+  send(3, 1);
+  ASSERT_TRUE(wait_for([&] { return w.contents.size() == 4; }));
+  settle();
+  EXPECT_EQ(w.messages, 3);
+  EXPECT_EQ(w.contents, names(0, 4));
+  EXPECT_EQ(w.failed_reads, 0);
+}
+
+TEST_F(SocketNotify, ClosingTheSocketEndsItsNotifications) {
+  w.reads = false;
+  w.on_first = [&] {
+    EXPECT_EQ(UdpSrvCleanup(w.sock), 0);
+    w.sock = -1;
+  };
+  send(0, 3);
+  ASSERT_TRUE(wait_for([&] { return w.messages == 1; }));
+  settle();
+  EXPECT_EQ(w.messages, 1);
+}
+
+TEST_F(SocketNotify, ClosedSocketLeavesNothingBehindForTheNextOneWithItsNumber) {
+  ASSERT_EQ(UdpSrvCleanup(w.sock), 0);
+  w.sock = -1;
+  // Opened without a window; it usually gets the number just freed.
+  const std::int32_t other = UdpSrvStartup(0, 0, kMsg);
+  ASSERT_GE(other, 0);
+  ASSERT_TRUE(sw.send_to("127.0.0.1", sockhubtest::local_port(other), "x"));
+  ASSERT_TRUE(sockhubtest::readable(other, 5000));
+  settle();
+  EXPECT_EQ(w.messages, 0);
+  EXPECT_EQ(UdpSrvCleanup(other), 0);
+}
