@@ -197,29 +197,44 @@ class n_cst_wuqmanager : public n_base {
   bool ib_isretry = false;
 
  private:
-  // How a work command's answers are turned into its result (commands/).
+  // command set
+  // When a work command waits for the switch's acknowledgement (step 1)
+  // before the final answer, and how it reads that answer.
   enum class SwitchWait { WhenSingleTerminal, WhenAllTerminals, Never };
   enum class ReplyRule { OneOrOk, AnyAnswer };
   struct WorkFrame {
-    std::string head;          // "work" or "wk"
-    std::string data;          // work code, TAB, text (or the wk text)
-    const char* length_field;  // fixed length field, or nullptr to count the data
-    SwitchWait switch_wait;
-    ReplyRule rule;
-    std::string* reply_out;    // receives the answer's reply text (of_checkwuq)
+    std::string head;                    // "work" or "wk"
+    std::string data;                    // work code, TAB, text (or the wk text)
+    const char* length_field = nullptr;  // fixed length field, or nullptr to count the data
+    SwitchWait switch_wait = SwitchWait::WhenSingleTerminal;
+    ReplyRule rule = ReplyRule::OneOrOk;
+    std::string* reply_out = nullptr;    // receives the answer's reply text (AnyAnswer)
+    bool awaits_answer = true;           // false: no pending row, no wait, result 0
   };
+  // The three-digit length field: the most data one frame can announce.
+  static constexpr std::size_t max_frame_data = 999;
+  // -1 at once, with nothing sent and no sequence number taken, when the
+  // terminal number or the data cannot be written into the frame's fields.
   std::int16_t run_work(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno,
                         const WorkFrame& frame);
+  // 1 with the conf reply's text in `reply`; -1 when the data does not fit
+  // the frame or no reply came.
   std::int16_t run_conf(const std::string& as_agentip, std::uint16_t ai_portno, char func, const std::string& data,
-                        std::string* reply_out);
+                        std::string& reply);
+  std::int16_t set_conf(const std::string& as_agentip, std::uint16_t ai_portno, char func, const std::string& data);
   std::int16_t download(const char* code, const std::string& as_agentip, std::uint16_t ai_portno,
                         std::int16_t ai_termno, const std::string& text);
-  std::int16_t clear(const char* code, const char* data, const std::string& as_agentip, std::uint16_t ai_portno,
+  std::int16_t clear(const char* data, const std::string& as_agentip, std::uint16_t ai_portno,
                      std::int16_t ai_termno);
-
   // A terminal number the one-character terminal field can carry.
   bool terminal_fits(std::int16_t ai_termno) const;
+  void send_frame(const std::string& as_agentip, std::uint16_t ai_portno, const std::string& as_frame);
+
+  // link core
+  // The reply waits' millisecond clock: the variant's, else the steady clock.
   const platform::MsClock& clock() const;
+  // The row of the pending key `al_pkid`; 0 when there is none.
+  long find_pending(std::int32_t al_pkid) const;
   // Shared by the two reply waits.
   std::int16_t wait_for_flag(std::int32_t al_pkid, const char* flag, std::uint32_t limit_ms, bool remove,
                              std::string& as_rc);

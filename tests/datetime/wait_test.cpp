@@ -1,30 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <cstdint>
 
 #include "platform/eventloop.h"
 #include "platform/window.h"
 #include "services/n_cst_datetime.h"
 #include "tests/datetime/dt_test_support.h"
+#include "tests/support/cpu_time.h"
 
 using namespace dttest;
 using platform::DateTime;
 using platform::Nullable;
 using platform::null;
 using services::n_cst_datetime;
-
-namespace {
-
-double cpu_seconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-}  // namespace
 
 TEST(Wait, AnswersAtOnceWithoutDispatchingWhenThereIsNothingToWaitFor) {
   platform::ManualWallClock clock(DT("2014-04-24 12:00:00"));
@@ -70,9 +58,9 @@ TEST(Wait, DispatchesEventsUntilTheClockReachesTheTarget) {
 TEST(Wait, RealClockWaitBlocksInsteadOfSpinning) {
   const n_cst_datetime dt;
   const DateTime start = DateTime::now();
-  const double cpu0 = cpu_seconds();
+  const double cpu0 = wuqtest::process_cpu_seconds();
   EXPECT_EQ(dt.of_wait(Nullable<std::uint32_t>(1)), 1);
-  const double cpu_used = cpu_seconds() - cpu0;
+  const double cpu_used = wuqtest::process_cpu_seconds() - cpu0;
   const DateTime end = DateTime::now();
   EXPECT_GE(end, dt.of_relativedatetime(start, 1));
   // A polling loop would burn the whole second.

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/eventloop.h"
 #include "platform/timing.h"
 #include "platform/window.h"
+#include "tests/support/cpu_time.h"
 
 namespace {
 
@@ -17,13 +16,6 @@ struct Recorder : platform::Window {
   void on_message(std::uint32_t msg, std::uintptr_t, std::intptr_t) override { messages.push_back(msg); }
   void on_posted_event(const std::string& name) override { events.push_back(name); }
 };
-
-double cpu_seconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 }  // namespace
 
@@ -61,12 +53,12 @@ TEST(EventLoop, WaitTestsConditionFirstThenClockAndDispatchesWhileWaiting) {
 TEST(EventLoop, WaitRunsToItsLimitWithoutSpinning) {
   const auto& clock = platform::steady_clock();
   const std::uint32_t start = clock.now_ms();
-  const double cpu0 = cpu_seconds();
+  const double cpu0 = wuqtest::process_cpu_seconds();
   EXPECT_FALSE(platform::wait_until([] { return false; }, 300, clock));
   const std::uint32_t took = clock.now_ms() - start;
   EXPECT_GT(took, 300u);
   // A polling loop would burn the whole 300 ms of CPU.
-  EXPECT_LT(cpu_seconds() - cpu0, 0.15);
+  EXPECT_LT(wuqtest::process_cpu_seconds() - cpu0, 0.15);
 }
 
 TEST(EventLoop, NestedWaitsUnwindInnermostFirst) {

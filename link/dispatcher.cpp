@@ -1,0 +1,65 @@
+// The receive dispatcher: every received datagram passes through here and is
+// routed by its head. Fields are cut with clipping reads, so a frame that
+// ends inside its header gives empty fields and matches nothing.
+#include "link/n_cst_wuqmanager.h"
+#include "platform/text.h"
+
+namespace wuq {
+
+namespace {
+
+using platform::text::left;
+using platform::text::mid;
+
+std::int16_t as_int16(long long v) { return static_cast<std::int16_t>(v); }
+
+}  // namespace
+
+void n_cst_wuqmanager::yvt_process(const std::string& as_agentip, std::uint16_t, const std::string& as_msg) {
+  const std::string ls_msg = platform::text::ltrim_blanks(as_msg);
+  const std::string ls_type = left(ls_msg, 4);
+
+  if (ls_type == pack_ht) {
+    of_pushagent(ls_msg);
+    return;
+  }
+
+  if (ls_type == pack_cf) {
+    if (mid(ls_msg, 5, 1) != "U") return;
+    const std::string ls_func = mid(ls_msg, 6, 1);
+    // Functions 0 and 1 go out by broadcast; their rows carry no address.
+    const std::string ls_agent = (ls_func == "0" || ls_func == "1") ? broadcast_agent : as_agentip;
+    of_pushrc(ls_agent, pack_cf, "D", ls_func, mid(ls_msg, 7, 3), mid(ls_msg, 13));
+    return;
+  }
+
+  std::string ls_head, ls_termno, ls_rc;
+  std::int16_t li_termno = 0;
+  if (ls_type == pack_wk) {
+    ls_head = pack_wk;
+    ls_termno = mid(ls_msg, 5, 1);
+    ls_rc = mid(ls_msg, 13);
+    li_termno = as_int16(inv_numerical.of_decimal(ls_termno, std::int16_t{1}).value_or(0));
+  } else if (variant_.wk_frames && left(ls_msg, 2) == pack_wkh) {
+    // The wk header has one unread character more: the text starts at 14.
+    ls_head = pack_wkh;
+    ls_termno = mid(ls_msg, 3, 3);
+    ls_rc = mid(ls_msg, 14);
+    li_termno = as_int16(platform::text::to_number(ls_termno, 0));
+  } else {
+    return;
+  }
+  const std::string ls_func = mid(ls_msg, 6, 1);
+  const std::string ls_sequ = mid(ls_msg, 7, 3);
+
+  if (ls_func == work_request) {
+    const std::int16_t li_sequ = as_int16(platform::text::to_number(ls_sequ, 0));
+    if (auto* win = dynamic_cast<BusinessWindow*>(platform::find_window(iw_busswin)))
+      win->yvt_work_request(as_agentip, li_termno, li_sequ, ls_rc);
+    return;
+  }
+  if (ls_func == work_agentmsg || ls_func == work_response)
+    of_pushrc(as_agentip, ls_head, ls_termno, ls_func, ls_sequ, ls_rc);
+}
+
+}  // namespace wuq

@@ -1,0 +1,13 @@
+#include "link/dw_messagebuffer.h"
+
+namespace wuq {
+
+std::vector<platform::ColumnDef> dw_messagebuffer() {
+  using platform::ColumnType;
+  const auto text = [](const char* name) { return platform::ColumnDef{name, ColumnType::String, {}, {}}; };
+  const auto marker = [](const char* name) { return platform::ColumnDef{name, ColumnType::String, "", {}}; };
+  return {text("agentip"), text("msghead"), text("dev_way"), text("func"),  text("sequ"),
+          text("msgdata"), {"pkid", ColumnType::Long, {}, {}}, marker("flag"), marker("rc")};
+}
+
+}  // namespace wuq

@@ -1,0 +1,14 @@
+#pragma once
+// Row definition of the pending-message table: one row per sent frame that
+// waits for its answer.
+#include <vector>
+
+#include "platform/rowstore.h"
+
+namespace wuq {
+
+// Columns agentip, msghead, dev_way, func, sequ, msgdata (text), pkid (long),
+// flag and rc (text, empty in a new row: neither "1" nor "2").
+std::vector<platform::ColumnDef> dw_messagebuffer();
+
+}  // namespace wuq

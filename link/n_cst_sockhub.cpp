@@ -1,0 +1,145 @@
+#include "link/n_cst_sockhub.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "link/sockhub_library.h"
+#include "platform/text.h"
+
+namespace wuq {
+
+namespace {
+
+// Room the library may fill with a host name or an address (254 bytes and
+// the terminator), and with one received-datagram text.
+constexpr std::size_t kNameRoom = 254;
+constexpr std::size_t kRecvRoom = 2048;
+
+// A buffer of `room` blanks and a terminator, as the library's callers
+// reserve it; read back up to the terminator the library wrote.
+std::vector<char> blank_buffer(std::size_t room) {
+  std::vector<char> b(room + 1, ' ');
+  b[room] = '\0';
+  return b;
+}
+
+std::string text_of(const std::vector<char>& b) { return std::string(b.data(), ::strnlen(b.data(), b.size())); }
+
+std::int32_t byte_length(const std::string& s) { return static_cast<std::int32_t>(s.size()); }
+
+}  // namespace
+
+n_cst_sockhub::n_cst_sockhub() : lib_(std::make_unique<SockhubLibrary>()) {
+  if (lib_->ready()) lib_->ws_startup();
+  iui_socket = invalid_socket;
+  iui_handle = 0;
+  iui_messagenum = sockhub_msgid;
+  iui_portno = sockhub_port;
+}
+
+n_cst_sockhub::~n_cst_sockhub() {
+  if (!lib_->ready()) return;
+  // A socket left open would keep notifying a window that may be gone.
+  if (iui_socket != invalid_socket) lib_->udp_srv_cleanup(iui_socket);
+  lib_->ws_cleanup();
+}
+
+bool n_cst_sockhub::library_ready() const { return lib_->ready(); }
+
+bool n_cst_sockhub::of_startup(platform::Hwnd al_handle, std::uint16_t ai_msgid, std::uint16_t ai_port) {
+  iui_handle = al_handle;
+  iui_messagenum = ai_msgid;
+  iui_portno = ai_port;
+  if (!lib_->ready()) {
+    std::fprintf(stderr, "wuq: cannot listen: %s\n", lib_->error().c_str());
+    return false;
+  }
+
+  // Failed look-ups are not reported: the names keep what the library left.
+  auto host = blank_buffer(kNameRoom);
+  lib_->get_local(host.data());
+  is_hostname = text_of(host);
+  auto address = blank_buffer(kNameRoom);
+  lib_->get_host_ip(is_hostname.c_str(), address.data());
+  is_hostaddress = text_of(address);
+
+  if (iui_socket != invalid_socket) {
+    if (lib_->udp_srv_cleanup(iui_socket) != 0) return false;
+    iui_socket = invalid_socket;
+  }
+  iui_socket = lib_->udp_srv_startup(iui_portno, static_cast<std::int32_t>(iui_handle), iui_messagenum);
+  return iui_socket != invalid_socket;
+}
+
+bool n_cst_sockhub::of_startup(platform::Hwnd al_handle, std::int16_t ai_msgid) {
+  return of_startup(al_handle, static_cast<std::uint16_t>(ai_msgid), sockhub_port);
+}
+
+bool n_cst_sockhub::of_startup(platform::Hwnd al_handle) { return of_startup(al_handle, sockhub_msgid, sockhub_port); }
+
+bool n_cst_sockhub::of_send(const std::string& as_hostip, std::uint16_t ai_port, const std::string& as_msg) {
+  if (!lib_->ready()) return false;
+  return lib_->udp_send_to(iui_socket, as_hostip.c_str(), ai_port, as_msg.c_str(), byte_length(as_msg)) == 0;
+}
+
+bool n_cst_sockhub::of_send(const std::string& as_hostip, const std::string& as_msg) {
+  return of_send(as_hostip, iui_portno, as_msg);
+}
+
+bool n_cst_sockhub::of_broadcast(std::uint16_t ai_portno, const std::string& as_msg) {
+  if (!lib_->ready()) return false;
+  return lib_->udp_broadcast(iui_socket, ai_portno, as_msg.c_str(), byte_length(as_msg)) == 0;
+}
+
+bool n_cst_sockhub::of_broadcast(const std::string& as_msg) { return of_broadcast(iui_portno, as_msg); }
+
+std::string n_cst_sockhub::of_recv(std::string& as_hostip, std::uint16_t& ai_port) {
+  as_hostip.clear();
+  ai_port = 0;
+  if (!lib_->ready()) return {};
+
+  auto buffer = blank_buffer(kRecvRoom);
+  std::int32_t ll_len = 0;
+  if (lib_->udp_recv_from(iui_socket, iui_portno, buffer.data(), &ll_len) != 0) return {};
+  const std::string ls_text = text_of(buffer);
+
+  // "[ip:port] contents ": the first "]" closes the bracket, the first ":"
+  // inside it ends the address. A text without them is no datagram.
+  const std::size_t ll_close = platform::text::pos(ls_text, "]");
+  if (ll_close < 2) return {};
+  const std::string ls_bracket = platform::text::mid(ls_text, 2, ll_close - 2);
+  const std::size_t ll_colon = platform::text::pos(ls_bracket, ":");
+  if (ll_colon == 0) return {};
+
+  as_hostip = platform::text::left(ls_bracket, ll_colon - 1);
+  ai_port = static_cast<std::uint16_t>(platform::text::to_number(platform::text::mid(ls_bracket, ll_colon + 1), 0));
+  return platform::text::mid(ls_text, ll_close + 1);
+}
+
+bool n_cst_sockhub::of_cleanup() {
+  if (!lib_->ready()) return false;
+  if (lib_->udp_srv_cleanup(iui_socket) != 0) return false;
+  iui_socket = invalid_socket;
+  return true;
+}
+
+std::string n_cst_sockhub::of_getlocal() const { return is_hostname; }
+
+std::string n_cst_sockhub::of_getlocalip() const { return is_hostaddress; }
+
+std::string n_cst_sockhub::of_gethostip(const std::string& as_host) {
+  if (!lib_->ready()) return {};
+  auto address = blank_buffer(kNameRoom);
+  if (lib_->get_host_ip(as_host.c_str(), address.data()) != 0) return {};
+  return text_of(address);
+}
+
+std::string n_cst_sockhub::of_gethost(const std::string& as_ip) {
+  if (!lib_->ready()) return {};
+  auto name = blank_buffer(kNameRoom);
+  if (lib_->get_host_name(as_ip.c_str(), name.data()) != 0) return {};
+  return text_of(name);
+}
+
+}  // namespace wuq

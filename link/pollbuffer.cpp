@@ -1,0 +1,114 @@
+// The pending-message table: one row per sent frame until its wait ends, and
+// the two waits that watch a row's mark.
+#include "link/n_cst_wuqmanager.h"
+#include "platform/eventloop.h"
+
+namespace wuq {
+
+namespace {
+
+bool text_is(const platform::Nullable<std::string>& cell, const std::string& value) {
+  return cell.has_value() && *cell == value;
+}
+
+}  // namespace
+
+std::int32_t n_cst_wuqmanager::of_pushmsg(const std::string& as_agentip, const std::string& as_msghead,
+                                          const std::string& as_dev_way, const std::string& as_func,
+                                          const std::string& as_sequ, const std::string& as_msgdata) {
+  platform::RowStore& t = *ids_pollbuffer;
+  const long ll_row = t.insert_row();
+  t.set_text(ll_row, "agentip", as_agentip);
+  t.set_text(ll_row, "msghead", as_msghead);
+  t.set_text(ll_row, "dev_way", as_dev_way);
+  t.set_text(ll_row, "func", as_func);
+  t.set_text(ll_row, "sequ", as_sequ);
+  t.set_text(ll_row, "msgdata", as_msgdata);
+  const std::int32_t ll_pkid = of_getkey();
+  t.set_number(ll_row, "pkid", ll_pkid);
+  return ll_pkid;
+}
+
+std::int16_t n_cst_wuqmanager::of_pushrc(const std::string& as_agentip, const std::string& as_msghead,
+                                         const std::string& as_dev_way, const std::string& as_func,
+                                         const std::string& as_sequ, const std::string& as_rc) {
+  platform::RowStore& t = *ids_pollbuffer;
+  // An acknowledgement or a response answers a "?" command; a conf reply
+  // carries the function digit of the frame it answers. Rows of the PC's own
+  // answers ("!") are confirmed by either.
+  const std::string ls_look = (as_func == work_agentmsg || as_func == work_response) ? work_request : as_func;
+  const int c_agentip = t.column_index("agentip"), c_msghead = t.column_index("msghead"),
+            c_dev_way = t.column_index("dev_way"), c_func = t.column_index("func"), c_sequ = t.column_index("sequ");
+  const long ll_row = t.find(
+      [&](const platform::RowStore::Row& r) {
+        const auto func = r.text(c_func);
+        return text_is(r.text(c_agentip), as_agentip) && text_is(r.text(c_msghead), as_msghead) &&
+               text_is(r.text(c_dev_way), as_dev_way) && (text_is(func, ls_look) || text_is(func, work_response)) &&
+               text_is(r.text(c_sequ), as_sequ);
+      },
+      1, t.row_count());
+  if (ll_row <= 0) return failure;
+
+  const bool ack_only = as_func == work_agentmsg && as_dev_way != "0" &&
+                        !text_is(t.get_text(ll_row, "func").value, work_response);
+  // A late acknowledgement must not hide the terminal's answer already
+  // stored: the command would then wait for a response that has come.
+  if (ack_only && text_is(t.get_text(ll_row, "flag").value, "1")) return success;
+  t.set_text(ll_row, "flag", ack_only ? "2" : "1");
+  t.set_text(ll_row, "rc", as_rc);
+  return success;
+}
+
+long n_cst_wuqmanager::find_pending(std::int32_t al_pkid) const {
+  const platform::RowStore& t = *ids_pollbuffer;
+  const int c_pkid = t.column_index("pkid");
+  const long ll_row = t.find(
+      [&](const platform::RowStore::Row& r) {
+        const auto key = r.number(c_pkid);
+        return key.has_value() && *key == al_pkid;
+      },
+      1, t.row_count());
+  return ll_row > 0 ? ll_row : 0;
+}
+
+std::int16_t n_cst_wuqmanager::wait_for_flag(std::int32_t al_pkid, const char* flag, std::uint32_t limit_ms,
+                                             bool remove, std::string& as_rc) {
+  const platform::MsClock& clk = clock();
+  const std::uint32_t start = clk.now_ms();
+  if (find_pending(al_pkid) == 0) return failure;
+
+  // Handlers that run inside the wait (replies, ticks, further commands with
+  // waits of their own) may add and remove rows, so the row is looked up by
+  // its key at every poll and never remembered by number.
+  bool gone = false;
+  std::string ls_rc;
+  const auto answered = [&] {
+    const long ll_row = find_pending(al_pkid);
+    if (ll_row == 0) {
+      gone = true;
+      return true;
+    }
+    if (!text_is(ids_pollbuffer->get_text(ll_row, "flag").value, flag)) return false;
+    ls_rc = ids_pollbuffer->get_text(ll_row, "rc").value.value_or(std::string());
+    return true;
+  };
+
+  platform::yield();
+  const bool done = platform::wait_until(answered, limit_ms, clk, start);
+  if (gone) return failure;
+  if (remove) ids_pollbuffer->delete_row(find_pending(al_pkid));
+  if (!done) return failure;
+  as_rc = ls_rc;
+  return success;
+}
+
+std::int16_t n_cst_wuqmanager::of_popuprc_agent(std::int32_t al_pkid, std::string& as_rc) {
+  // The row stays: the final wait on the same key follows.
+  return wait_for_flag(al_pkid, "2", variant_.agent_wait_ms, false, as_rc);
+}
+
+std::int16_t n_cst_wuqmanager::of_popuprc(std::int32_t al_pkid, std::string& as_rc) {
+  return wait_for_flag(al_pkid, "1", variant_.reply_wait_ms, true, as_rc);
+}
+
+}  // namespace wuq

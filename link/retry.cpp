@@ -1,0 +1,113 @@
+// Replies owed to terminal-started requests: answering one at once, queueing
+// one, and the resend pass that the timing object runs on every tick.
+#include <string>
+
+#include "link/n_cst_sockhub.h"
+#include "link/n_cst_wuqmanager.h"
+#include "platform/beep.h"
+#include "platform/text.h"
+#include "sockhub/sockhub.h"
+
+namespace wuq {
+
+namespace {
+
+constexpr std::size_t kHeaderBytes = 12;
+
+}  // namespace
+
+std::int16_t n_cst_wuqmanager::of_pushdownbuffer(std::int16_t ai_ptype, const std::string& as_agentip,
+                                                 std::int16_t ai_termno, const std::string& as_funcid,
+                                                 std::int16_t ai_sequ, const std::string& as_rcdata) {
+  const long row = ids_downbuffer->insert_row();
+  ids_downbuffer->set_number(row, "ptype", ai_ptype);
+  ids_downbuffer->set_text(row, "agentip", as_agentip);
+  ids_downbuffer->set_number(row, "termno", ai_termno);
+  ids_downbuffer->set_text(row, "funcid", as_funcid);
+  ids_downbuffer->set_number(row, "sequ", ai_sequ);
+  ids_downbuffer->set_text(row, "rcdata", as_rcdata);
+  return 0;
+}
+
+std::int16_t n_cst_wuqmanager::of_workresponse(const std::string& as_agentip, std::int16_t ai_termno,
+                                               std::int16_t ai_sequ, const std::string& as_rc) {
+  // Fields the fixed-width header cannot hold would address the wrong
+  // terminal or request: refuse them before anything is recorded or sent.
+  if (!terminal_fits(ai_termno) || ai_sequ < 0 || ai_sequ > 999) return failure;
+  const auto field = inv_numerical.of_hex(static_cast<std::uint32_t>(ai_termno));
+  if (!field || field->size() != 1) return failure;
+  const std::string ls_termno = *field;
+
+  // The menu program's switches read at most 255 bytes of an answer's length
+  // and take the data whole behind it, so the data is bounded only by what
+  // the socket library sends as one datagram (a text shorter than its area).
+  // Without that cap the field must count the data truly.
+  const std::size_t len = as_rc.size();
+  std::string ls_len;
+  if (variant_.answer_length_cap) {
+    if (kHeaderBytes + len >= SOCKHUB_AREA_BYTES) return failure;
+    ls_len = platform::text::zero_pad(static_cast<long long>(len > 255 ? 255 : len), 3);
+  } else {
+    if (len > max_frame_data) return failure;
+    ls_len = platform::text::zero_pad(static_cast<long long>(len), 3);
+  }
+  const std::string ls_sequ = platform::text::zero_pad(ai_sequ, 3);
+
+  const std::int32_t ll_pkid = of_pushmsg(as_agentip, pack_wk, ls_termno, work_response, ls_sequ, ls_len + as_rc);
+  if (inv_sockhub != nullptr) {
+    inv_sockhub->of_send(as_agentip, wuq_port, std::string(pack_wk) + ls_termno + work_response + ls_sequ + ls_len + as_rc);
+  }
+
+  std::string ls_reply;
+  if (of_popuprc(ll_pkid, ls_reply) == failure) return failure;
+  if (ls_reply.compare(0, 2, "ok") == 0) return success;
+  if (platform::text::lower_ascii(platform::text::left(ls_reply, 6)) == "isbusy") return no_action;
+  return failure;
+}
+
+void n_cst_wuqmanager::yvt_retrysend() {
+  // Ticks keep coming while a send of this pass waits; they must not start a
+  // second pass over the same rows.
+  if (ib_isretry) return;
+  ib_isretry = true;
+
+  platform::RowStore& rows = *ids_downbuffer;
+  const long n = rows.row_count();
+  if (n > 0 && variant_.retry_beeps) platform::beep(5);
+
+  // Last to first: deleting a row moves only rows already visited (or rows
+  // queued during this pass, which wait for the next one).
+  for (long r = n; r >= 1; --r) {
+    const auto agentip = rows.get_text(r, "agentip").value;
+    const auto rcdata = rows.get_text(r, "rcdata").value;
+    const auto termno = rows.get_number(r, "termno").value;
+    const auto sequ = rows.get_number(r, "sequ").value;
+    const auto ptype = rows.get_number(r, "ptype").value;
+    const auto timecnt = rows.get_number(r, "timecnt").value;
+
+    // A row of a kind this program cannot send is a failed attempt, never a
+    // confirmation.
+    std::int16_t rc = failure;
+    if (agentip && termno && ptype) {
+      const auto term = static_cast<std::int16_t>(*termno);
+      const std::string text = rcdata.value_or("");
+      if (*ptype == 0 && sequ) {
+        rc = of_workresponse(*agentip, term, static_cast<std::int16_t>(*sequ), text);
+      } else if (*ptype == 1 && variant_.retry_knows_hurry) {
+        rc = of_hurry(*agentip, wuq_port, term, text);
+      }
+    }
+
+    if (rc == success) {
+      rows.delete_row(r);
+    } else if (timecnt && *timecnt < variant_.retry_attempt_limit) {
+      rows.set_number(r, "timecnt", *timecnt + 1);
+    } else {
+      rows.delete_row(r);
+    }
+  }
+
+  ib_isretry = false;
+}
+
+}  // namespace wuq

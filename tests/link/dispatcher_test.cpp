@@ -1,0 +1,113 @@
+// Routing of received texts by the dispatcher.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/eventloop.h"
+#include "tests/link/link_rig.h"
+
+namespace {
+
+using linktest::pending;
+using linktest::QuietManager;
+using linktest::RecordingWindow;
+using linktest::Request;
+using wuq::WuqVariant;
+
+constexpr const char* kIp = "10.0.0.1";
+
+TEST(Dispatcher, AnswersMarkTheirRowsWithTheReplyTextAsReceived) {
+  QuietManager m(WuqVariant::wuqmenu());
+  const auto work = m.of_pushmsg(kIp, "work", "A", "?", "007", "");
+  const auto wk = m.of_pushmsg(kIp, "wk", "012", "?", "008", "");
+  const auto conf5 = m.of_pushmsg(kIp, "conf", "D", "5", "009", "000");
+  const auto conf1 = m.of_pushmsg(wuq::n_cst_wuqmanager::broadcast_agent, "conf", "D", "1", "010", "");
+
+  // Leading blanks go, the trailing blank of the received text stays; the
+  // three characters after the sequence number are never read.
+  m.yvt_process(kIp, 16100, "  workA^007xyzok ");
+  m.yvt_process(kIp, 16100, " wk012!008abcdok ");
+  m.yvt_process(kIp, 16100, " confU5009???1:101\t2:102 ");
+  m.yvt_process("10.9.9.9", 16100, " confU1010000ok ");  // any sender: filed under the broadcast address
+
+  EXPECT_EQ(pending(m, work).flag, "2");
+  EXPECT_EQ(pending(m, work).rc, "ok ");
+  EXPECT_EQ(pending(m, wk).flag, "1");
+  EXPECT_EQ(pending(m, wk).rc, "ok ");
+  EXPECT_EQ(pending(m, conf5).flag, "1");
+  EXPECT_EQ(pending(m, conf5).rc, "1:101\t2:102 ");
+  EXPECT_EQ(pending(m, conf1).flag, "1");
+}
+
+TEST(Dispatcher, ConfReplyOfFunction5KeepsTheSenderAddress) {
+  QuietManager m(WuqVariant::wuqmenu());
+  const auto mine = m.of_pushmsg(kIp, "conf", "D", "5", "009", "000");
+  m.yvt_process("10.0.0.2", 16100, " confU5009000ok ");
+  EXPECT_EQ(pending(m, mine).flag, "");
+  m.yvt_process(kIp, 16100, " confD5009000ok ");  // not a reply
+  EXPECT_EQ(pending(m, mine).flag, "");
+}
+
+TEST(Dispatcher, TerminalRequestsReachTheBusinessWindow) {
+  QuietManager m(WuqVariant::wuqmenu());
+  RecordingWindow win;
+  EXPECT_EQ(m.of_setbusswin(&win), 0);
+  m.yvt_process(kIp, 16100, " workV?012005hello ");
+  m.yvt_process(kIp, 16100, " wk012?0130000hi ");
+  EXPECT_EQ(win.requests, (std::vector<Request>{{kIp, 31, 12, "hello "}, {kIp, 12, 13, "hi "}}));
+  EXPECT_EQ(m.ids_pollbuffer->row_count(), 0);
+}
+
+TEST(Dispatcher, TerminalRequestsWithoutADeclaringWindowAreDropped) {
+  QuietManager m(WuqVariant::wuqmenu());
+  m.yvt_process(kIp, 16100, " work5?012005hello ");  // no window at all
+  platform::Window plain;                                // a window that is no business window
+  m.of_setbusswin(&plain);
+  m.yvt_process(kIp, 16100, " work5?012005hello ");
+  wuq::BusinessWindow silent;  // declares no yvt_work_request
+  m.of_setbusswin(&silent);
+  m.yvt_process(kIp, 16100, " work5?012005hello ");
+  RecordingWindow gone_window;
+  m.of_setbusswin(&gone_window);
+  m.of_setbusswin(nullptr);
+  m.yvt_process(kIp, 16100, " work5?012005hello ");
+  EXPECT_TRUE(gone_window.requests.empty());
+}
+
+TEST(Dispatcher, SettingsProgramDropsWkFrames) {
+  QuietManager m(WuqVariant::wuqset());
+  RecordingWindow win;
+  m.of_setbusswin(&win);
+  const auto row = m.of_pushmsg(kIp, "wk", "012", "?", "008", "");
+  m.yvt_process(kIp, 16100, " wk012!0080000ok ");
+  m.yvt_process(kIp, 16100, " wk012?0080000hi ");
+  EXPECT_EQ(pending(m, row).flag, "");
+  EXPECT_TRUE(win.requests.empty());
+  // Its terminal digits stop at F.
+  m.yvt_process(kIp, 16100, " workF?001000x ");
+  EXPECT_EQ(win.requests, (std::vector<Request>{{kIp, 15, 1, "x "}}));
+}
+
+TEST(Dispatcher, UnusableTextsAreDroppedQuietly) {
+  QuietManager m(WuqVariant::wuqmenu());
+  RecordingWindow win;
+  m.of_setbusswin(&win);
+  const auto row = m.of_pushmsg(kIp, "work", "5", "?", "001", "");
+  for (const char* text : {"", " ", " wor", " work", " work5", " work5!0", " work5#001000x ", " hello world ",
+                           " conf", " confU", " wk", " wk01", " htbt"}) {
+    m.yvt_process(kIp, 16100, text);
+  }
+  EXPECT_EQ(pending(m, row).flag, "");
+  EXPECT_TRUE(win.requests.empty());
+  EXPECT_TRUE(m.istru_agentlist.empty());
+}
+
+TEST(Dispatcher, HeartbeatsFeedTheRegistry) {
+  QuietManager m(WuqVariant::wuqmenu());
+  m.yvt_process("10.0.0.99", 16100, " htbtV1.02.03192.168.1.20\t16100 ");
+  ASSERT_EQ(m.istru_agentlist.size(), 1u);
+  EXPECT_EQ(m.istru_agentlist[0].agentip, "192.168.1.20");  // the heartbeat's address, not the sender's
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// The messenger over real sockets, and whole datagrams through a window that
+// does what the programs' main windows do. Each test has its own PC port and
+// switch address, so test programs running side by side never share one.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/codec.h"
+#include "platform/eventloop.h"
+#include "tests/link/link_rig.h"
+#include "tests/sockhub/raw_udp.h"
+#include "tests/support/simswitch.h"
+
+namespace {
+
+using linktest::pending;
+using linktest::ProgramWindow;
+using linktest::pump_until;
+using linktest::QuietManager;
+using wuq::n_cst_sockhub;
+using wuq::WuqVariant;
+
+wuqtest::SimSwitchOptions switch_at(const char* ip, std::uint16_t pc_port) {
+  wuqtest::SimSwitchOptions o;
+  o.ip = ip;
+  o.listen_broadcast = false;
+  o.pc_port = pc_port;
+  return o;
+}
+
+// Counts notifications and leaves the reading to the test.
+struct CountingWindow : platform::Window {
+  int notes = 0;
+  void on_message(std::uint32_t msg, std::uintptr_t, std::intptr_t) override {
+    if (msg == n_cst_sockhub::sockhub_msgid) ++notes;
+  }
+};
+
+class Messenger : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    linktest::use_socket_notifications();
+    ASSERT_TRUE(sock.library_ready());
+  }
+  CountingWindow win;
+  n_cst_sockhub sock;
+};
+
+TEST_F(Messenger, SplitsEachReceivedText) {
+  ASSERT_TRUE(sock.of_startup(win.handle(), n_cst_sockhub::sockhub_msgid, 16231));
+  wuqtest::SimSwitch sw(switch_at("127.0.0.31", 16231));
+
+  const struct {
+    std::string sent, got;
+  } cases[] = {
+      {"abcdef", " abcdef "},
+      {"a]b:c [1.2.3.4:5]", " a]b:c [1.2.3.4:5] "},  // only the bracket's "]" and ":" count
+      {"", "  "},
+  };
+  for (const auto& c : cases) {
+    const int before = win.notes;
+    sw.send_raw(c.sent);
+    ASSERT_TRUE(pump_until([&] { return win.notes > before; }, 2000));
+    std::string ip = "x";
+    std::uint16_t port = 1;
+    EXPECT_EQ(sock.of_recv(ip, port), c.got);
+    EXPECT_EQ(ip, "127.0.0.31");
+    EXPECT_EQ(port, 16100);
+  }
+
+  // A sender port above 32767 comes through whole.
+  sockhubtest::RawUdp high("127.0.0.31", 40001);
+  const int before = win.notes;
+  high.send_to("127.0.0.1", 16231, "x");
+  ASSERT_TRUE(pump_until([&] { return win.notes > before; }, 2000));
+  std::string ip;
+  std::uint16_t port = 0;
+  EXPECT_EQ(sock.of_recv(ip, port), " x ");
+  EXPECT_EQ(port, 40001);
+
+  // Nothing waiting.
+  ip = "x";
+  port = 1;
+  EXPECT_EQ(sock.of_recv(ip, port), "");
+  EXPECT_EQ(ip, "");
+  EXPECT_EQ(port, 0);
+}
+
+TEST_F(Messenger, StartupAndCleanupTransitions) {
+  ASSERT_TRUE(sock.of_startup(win.handle(), n_cst_sockhub::sockhub_msgid, 16232));
+  EXPECT_NE(sock.iui_socket, n_cst_sockhub::invalid_socket);
+  EXPECT_EQ(sock.iui_portno, 16232);
+  // Again: the first socket is closed and the port bound anew.
+  EXPECT_TRUE(sock.of_startup(win.handle(), n_cst_sockhub::sockhub_msgid, 16232));
+
+  // The port is held now, so a second messenger cannot bind it.
+  n_cst_sockhub other;
+  EXPECT_FALSE(other.of_startup(win.handle(), n_cst_sockhub::sockhub_msgid, 16232));
+  EXPECT_EQ(other.iui_socket, n_cst_sockhub::invalid_socket);
+  EXPECT_FALSE(other.of_cleanup());
+
+  EXPECT_TRUE(sock.of_cleanup());
+  EXPECT_EQ(sock.iui_socket, n_cst_sockhub::invalid_socket);
+  EXPECT_FALSE(sock.of_cleanup());
+  EXPECT_EQ(sock.iui_socket, n_cst_sockhub::invalid_socket);
+  EXPECT_TRUE(other.of_startup(win.handle(), n_cst_sockhub::sockhub_msgid, 16232));
+}
+
+TEST_F(Messenger, DestructionClosesAStillOpenSocket) {
+  {
+    n_cst_sockhub first;
+    ASSERT_TRUE(first.of_startup(win.handle(), n_cst_sockhub::sockhub_msgid, 16233));
+  }
+  EXPECT_TRUE(sock.of_startup(win.handle(), n_cst_sockhub::sockhub_msgid, 16233));
+}
+
+TEST_F(Messenger, SendsAndBroadcastsTheTextsBytes) {
+  ASSERT_TRUE(sock.of_startup(win.handle(), n_cst_sockhub::sockhub_msgid, 16234));
+  wuqtest::SimSwitch sw(switch_at("127.0.0.34", 16234));
+  const std::string gbk = "A" + platform::codec::utf8_to_gbk("房间") + "\t";
+  ASSERT_EQ(gbk.size(), 6u);
+  EXPECT_TRUE(sock.of_send("127.0.0.34", 16100, gbk));
+  const auto f = sw.wait_for_frame(1, 2000);
+  ASSERT_TRUE(f.has_value());
+  EXPECT_EQ(f->raw, gbk);
+  EXPECT_EQ(f->from_port, 16234);
+
+  sockhubtest::RawUdp hears_all("0.0.0.0", 16244, true);
+  EXPECT_TRUE(sock.of_broadcast(16244, "Start Listen......"));
+  EXPECT_EQ(hears_all.receive(2000), "Start Listen......");
+}
+
+// Datagrams through a program-like window: answers end the waits, a
+// heartbeat fills the registry and, with the clock set, is answered with a
+// time-sync frame to the address and port that it names.
+TEST(MessengerWithManager, RealDatagramsReachTheDispatcher) {
+  linktest::use_socket_notifications();
+  QuietManager mgr(linktest::quick(WuqVariant::wuqmenu()));
+  n_cst_sockhub sock;
+  ProgramWindow win(sock, mgr);
+  ASSERT_TRUE(sock.of_startup(win.handle(), n_cst_sockhub::sockhub_msgid, 16235));
+  mgr.of_registerudp(&sock);
+  wuqtest::SimSwitch sw(switch_at("127.0.0.35", 16235));
+
+  const std::string sequ = mgr.of_getsequ();
+  const auto key = mgr.of_pushmsg("127.0.0.35", "work", "5", "?", sequ, "0053\tabc");
+  sock.of_send("127.0.0.35", 16100, "work5?" + sequ + "0053\tabc");
+  std::string rc;
+  EXPECT_EQ(mgr.of_popuprc_agent(key, rc), 1);
+  EXPECT_EQ(rc, "ok ");
+  EXPECT_EQ(mgr.of_popuprc(key, rc), 1);
+  EXPECT_EQ(rc, "1 ");
+  ASSERT_GE(win.log.size(), 2u);
+  EXPECT_EQ(win.log[0], " work5^" + sequ + "000ok ");
+
+  mgr.of_settime(platform::DateTime(platform::Date(2024, 1, 2), platform::Time(3, 4, 5)));
+  sw.send_heartbeat();
+  ASSERT_TRUE(pump_until([&] { return !mgr.istru_agentlist.empty(); }, 2000));
+  EXPECT_EQ(mgr.istru_agentlist[0].agentip, "127.0.0.35");
+  EXPECT_EQ(mgr.istru_agentlist[0].ver, "V1.02.03");
+  const auto sync = sw.wait_for([](const wuqtest::Frame& f) { return f.kind == wuqtest::FrameKind::Work; }, 2000, 1);
+  ASSERT_TRUE(sync.has_value());
+  EXPECT_EQ(sync->term, "0");
+  EXPECT_EQ(sync->func, "?");
+  EXPECT_EQ(sync->len, "021");
+  EXPECT_EQ(sync->data, "0\t2024,01,02,03,04,05");
+  EXPECT_EQ(mgr.ids_pollbuffer->row_count(), 0);  // a time sync waits for nothing
+}
+
+TEST(MessengerWithManager, NoTimeSyncWhileTheClockIsUnset) {
+  linktest::use_socket_notifications();
+  QuietManager mgr(WuqVariant::wuqset());
+  n_cst_sockhub sock;
+  ProgramWindow win(sock, mgr);
+  ASSERT_TRUE(sock.of_startup(win.handle(), n_cst_sockhub::sockhub_msgid, 16236));
+  mgr.of_registerudp(&sock);
+  wuqtest::SimSwitchOptions o = switch_at("127.0.0.36", 16236);
+  o.port_text = "16100";
+  wuqtest::SimSwitch sw(o);
+  sw.send_heartbeat();
+  ASSERT_TRUE(pump_until([&] { return !mgr.istru_agentlist.empty(); }, 2000));
+  EXPECT_EQ(mgr.istru_agentlist[0].heartbeat, 11);
+  linktest::pump(200);
+  EXPECT_EQ(sw.frame_count(), 0u);
+}
+
+}  // namespace

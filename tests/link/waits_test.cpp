@@ -1,0 +1,168 @@
+// The two reply waits: the switch acknowledgement and the final answer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/eventloop.h"
+#include "platform/window.h"
+#include "tests/link/link_rig.h"
+
+namespace {
+
+using linktest::pending;
+using linktest::QuietManager;
+using linktest::quick;
+using wuq::WuqVariant;
+
+constexpr const char* kIp = "10.0.0.1";
+
+std::int32_t push_command(wuq::n_cst_wuqmanager& m, const char* term, const char* sequ) {
+  return m.of_pushmsg(kIp, "work", term, "?", sequ, "");
+}
+
+void answer_later(wuq::n_cst_wuqmanager& m, const char* term, const char* func, const char* sequ, std::string rc) {
+  platform::post_call([&m, term, func, sequ, rc] { m.of_pushrc(kIp, "work", term, func, sequ, rc); });
+}
+
+TEST(ReplyWaits, AcknowledgementThenResponse) {
+  QuietManager m(quick(WuqVariant::wuqmenu()));
+  const auto key = push_command(m, "5", "001");
+  std::string rc = "untouched";
+
+  answer_later(m, "5", "^", "001", "ok ");
+  EXPECT_EQ(m.of_popuprc_agent(key, rc), 1);
+  EXPECT_EQ(rc, "ok ");
+  EXPECT_EQ(pending(m, key).flag, "2");  // kept for the final wait
+
+  answer_later(m, "5", "!", "001", "1 ");
+  EXPECT_EQ(m.of_popuprc(key, rc), 1);
+  EXPECT_EQ(rc, "1 ");
+  EXPECT_FALSE(pending(m, key).found);
+}
+
+TEST(ReplyWaits, FlagIsTestedBeforeTheClock) {
+  platform::ManualClock clock(1000);
+  QuietManager m(quick(WuqVariant::wuqmenu(), &clock));
+
+  // The answer and the end of the time arrive in the same dispatch: it counts.
+  const auto answered = push_command(m, "5", "001");
+  platform::post_call([&] {
+    m.of_pushrc(kIp, "work", "5", "!", "001", "1 ");
+    clock.advance(10'000);
+  });
+  std::string rc;
+  EXPECT_EQ(m.of_popuprc(answered, rc), 1);
+  EXPECT_EQ(rc, "1 ");
+
+  // Without an answer the first poll past the limit ends the wait and removes the row.
+  const auto silent = push_command(m, "5", "002");
+  platform::post_call([&] { clock.advance(301); });
+  rc = "untouched";
+  EXPECT_EQ(m.of_popuprc(silent, rc), -1);
+  EXPECT_EQ(rc, "untouched");
+  EXPECT_EQ(m.ids_pollbuffer->row_count(), 0);
+}
+
+TEST(ReplyWaits, EarlyResponseDoesNotEndTheAcknowledgementWait) {
+  platform::ManualClock clock;
+  QuietManager m(quick(WuqVariant::wuqmenu(), &clock));
+  const auto key = push_command(m, "5", "001");
+  std::vector<std::string> order;
+  platform::post_call([&] {
+    m.of_pushrc(kIp, "work", "5", "!", "001", "1 ");
+    platform::post_call([&] {
+      order.push_back("time passes");
+      clock.advance(151);
+    });
+  });
+  std::string rc = "untouched";
+  EXPECT_EQ(m.of_popuprc_agent(key, rc), -1);
+  order.push_back("agent wait ends");
+  EXPECT_EQ(order, (std::vector<std::string>{"time passes", "agent wait ends"}));
+  EXPECT_EQ(rc, "untouched");
+  // The final wait takes the stored response on its first poll.
+  EXPECT_EQ(m.of_popuprc(key, rc), 1);
+  EXPECT_EQ(rc, "1 ");
+}
+
+TEST(ReplyWaits, AnswerAfterTheTimeOutIsDropped) {
+  QuietManager m(quick(WuqVariant::wuqmenu()));
+  const auto key = push_command(m, "5", "001");
+  std::string rc = "untouched";
+  EXPECT_EQ(m.of_popuprc(key, rc), -1);
+  EXPECT_EQ(m.of_pushrc(kIp, "work", "5", "!", "001", "1 "), -1);
+  EXPECT_EQ(m.ids_pollbuffer->row_count(), 0);
+  EXPECT_EQ(m.of_popuprc(key, rc), -1);
+  EXPECT_EQ(m.of_popuprc_agent(key, rc), -1);
+  EXPECT_EQ(rc, "untouched");
+}
+
+TEST(ReplyWaits, NestedWaitEndsFirstAndEachGetsItsOwnAnswer) {
+  QuietManager m(quick(WuqVariant::wuqmenu()));
+  const auto outer_key = push_command(m, "5", "001");
+  std::vector<std::string> order;
+  std::string outer_rc, inner_rc;
+  std::int16_t inner_result = 0;
+
+  // A second command starts inside the first wait; the first one's answer
+  // arrives while the second is still waiting.
+  platform::post_call([&] {
+    const auto inner_key = push_command(m, "5", "002");
+    answer_later(m, "5", "!", "001", "outer ");
+    answer_later(m, "5", "!", "002", "inner ");
+    inner_result = m.of_popuprc(inner_key, inner_rc);
+    order.push_back("inner");
+  });
+  const auto outer_result = m.of_popuprc(outer_key, outer_rc);
+  order.push_back("outer");
+
+  EXPECT_EQ(order, (std::vector<std::string>{"inner", "outer"}));
+  EXPECT_EQ(inner_result, 1);
+  EXPECT_EQ(inner_rc, "inner ");
+  EXPECT_EQ(outer_result, 1);
+  EXPECT_EQ(outer_rc, "outer ");
+  EXPECT_EQ(m.ids_pollbuffer->row_count(), 0);
+}
+
+TEST(ReplyWaits, NestedWaitTimingOutLeavesTheOuterRowIntact) {
+  QuietManager m(quick(WuqVariant::wuqmenu()));
+  const auto outer_key = push_command(m, "5", "001");
+  std::int16_t inner_result = 0;
+  // The inner command times out (removing its own row) while the outer
+  // command's answer is dispatched inside it.
+  platform::post_call([&] {
+    answer_later(m, "5", "!", "001", "outer ");
+    std::string rc;
+    inner_result = m.of_popuprc(push_command(m, "5", "002"), rc);
+  });
+  std::string rc;
+  EXPECT_EQ(m.of_popuprc(outer_key, rc), 1);
+  EXPECT_EQ(inner_result, -1);
+  EXPECT_EQ(rc, "outer ");
+}
+
+// The real lengths, on the real clock, with the manager's timer ticking.
+TEST(ReplyWaitsRealTime, AcknowledgementWaitLasts1500msAndKeepsTheRow) {
+  wuq::n_cst_wuqmanager m(WuqVariant::wuqmenu());
+  const auto key = push_command(m, "5", "001");
+  const auto& clk = platform::steady_clock();
+  const auto start = clk.now_ms();
+  std::string rc;
+  EXPECT_EQ(m.of_popuprc_agent(key, rc), -1);
+  EXPECT_GT(clk.now_ms() - start, 1500u);
+  EXPECT_TRUE(pending(m, key).found);
+}
+
+TEST(ReplyWaitsRealTime, FinalWaitLasts3500msInTheMenuProgram) {
+  wuq::n_cst_wuqmanager m(WuqVariant::wuqmenu());
+  const auto key = push_command(m, "5", "001");
+  const auto& clk = platform::steady_clock();
+  const auto start = clk.now_ms();
+  std::string rc;
+  EXPECT_EQ(m.of_popuprc(key, rc), -1);
+  EXPECT_GT(clk.now_ms() - start, 3500u);
+  EXPECT_FALSE(pending(m, key).found);
+}
+
+}  // namespace
