@@ -93,7 +93,7 @@ static int32_t receive_datagram(int32_t s, char* lpszmsg, int32_t* pnlength) {
   if (n < 0 || n > SOCKHUB_AREA_BYTES) return -1;
   if (from_len < sizeof from || from.sin_family != AF_INET) return -1;
 
-  char ip[INET_ADDRSTRLEN];
+  char ip[SOCKHUB_NAME_BYTES] = {0};
   if (!inet_ntop(AF_INET, &from.sin_addr, ip, sizeof ip)) return -1;
 
   area[n] = '\0';
@@ -147,7 +147,7 @@ int32_t GetHostIP(const char* lpszhost, char* lpszip) {
   if (getaddrinfo(lpszhost, NULL, &hints, &found) != 0 || !found) return -1;
 
   int32_t rc = -1;
-  char ip[INET_ADDRSTRLEN];
+  char ip[SOCKHUB_NAME_BYTES] = {0};
   if (found->ai_family == AF_INET && found->ai_addrlen >= sizeof(struct sockaddr_in)) {
     const struct sockaddr_in* addr = (const struct sockaddr_in*)found->ai_addr;
     if (inet_ntop(AF_INET, &addr->sin_addr, ip, sizeof ip)) rc = copy_name(lpszip, ip);
