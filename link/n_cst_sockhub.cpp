@@ -30,7 +30,12 @@ std::int32_t byte_length(const std::string& s) { return static_cast<std::int32_t
 
 }  // namespace
 
-n_cst_sockhub::n_cst_sockhub() : lib_(std::make_unique<SockhubLibrary>()) {
+n_cst_sockhub::n_cst_sockhub() : n_cst_sockhub(std::make_unique<SockhubLibrary>()) {}
+
+n_cst_sockhub::n_cst_sockhub(const std::string& library_path)
+    : n_cst_sockhub(std::make_unique<SockhubLibrary>(library_path)) {}
+
+n_cst_sockhub::n_cst_sockhub(std::unique_ptr<SockhubLibrary> lib) : lib_(std::move(lib)) {
   if (lib_->ready()) lib_->ws_startup();
   iui_socket = invalid_socket;
   iui_handle = 0;

@@ -20,6 +20,8 @@ class n_cst_sockhub {
   static constexpr std::int32_t invalid_socket = -1;
 
   n_cst_sockhub();   // binds the library and starts the socket layer
+  // The same with the library file at `library_path` (tests).
+  explicit n_cst_sockhub(const std::string& library_path);
   ~n_cst_sockhub();  // closes a socket still open, then releases the socket layer
   n_cst_sockhub(const n_cst_sockhub&) = delete;
   n_cst_sockhub& operator=(const n_cst_sockhub&) = delete;
@@ -57,6 +59,7 @@ class n_cst_sockhub {
   std::uint16_t iui_portno = sockhub_port;
 
  private:
+  explicit n_cst_sockhub(std::unique_ptr<SockhubLibrary> lib);
   std::unique_ptr<SockhubLibrary> lib_;
 };
 

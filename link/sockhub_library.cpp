@@ -36,6 +36,19 @@ SockhubLibrary::SockhubLibrary() {
     error_ = std::string("cannot load ") + file_name + ": " + last_dl_error();
     return;
   }
+  bind_all();
+}
+
+SockhubLibrary::SockhubLibrary(const std::string& path) {
+  handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle_) {
+    error_ = "cannot load " + path + ": " + last_dl_error();
+    return;
+  }
+  bind_all();
+}
+
+void SockhubLibrary::bind_all() {
   ready_ = bind(lib_main, "LibMain") && bind(ws_startup, "WSStartup") && bind(ws_cleanup, "WSCleanup") &&
            bind(get_local, "GetLocal") && bind(get_host_ip, "GetHostIP") && bind(get_host_name, "GetHostName") &&
            bind(udp_srv_startup, "UdpSrvStartup") && bind(udp_srv_cleanup, "UdpSrvCleanup") &&

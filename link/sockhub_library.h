@@ -15,6 +15,8 @@ class SockhubLibrary {
   // Loads the library and binds all eleven exports. A library or an export
   // that cannot be found leaves the object unbound; error() says which.
   SockhubLibrary();
+  // Loads exactly the library file at `path`.
+  explicit SockhubLibrary(const std::string& path);
   ~SockhubLibrary();
   SockhubLibrary(const SockhubLibrary&) = delete;
   SockhubLibrary& operator=(const SockhubLibrary&) = delete;
@@ -38,6 +40,7 @@ class SockhubLibrary {
  private:
   template <class Fn>
   bool bind(Fn& slot, const char* name);
+  void bind_all();
 
   void* handle_ = nullptr;
   bool ready_ = false;

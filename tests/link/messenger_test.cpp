@@ -2,9 +2,12 @@
 // does what the programs' main windows do. Each test has its own PC port and
 // switch address, so test programs running side by side never share one.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
+#include <vector>
 
+#include "link/sockhub_library.h"
 #include "platform/codec.h"
 #include "platform/eventloop.h"
 #include "tests/link/link_rig.h"
@@ -185,3 +188,49 @@ TEST(MessengerWithManager, NoTimeSyncWhileTheClockIsUnset) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string program_folder() {
+  char path[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  std::string s(path, n > 0 ? static_cast<std::size_t>(n) : 0);
+  return s.substr(0, s.rfind('/') + 1);
+}
+
+}  // namespace
+
+// A library that is missing, or that lacks the exports, is a failed start-up
+// with a message, and every later call fails softly instead of crashing.
+TEST(MessengerLibrary, MissingLibraryOrExportFailsStartupSoftly) {
+  struct Case {
+    std::string path;
+    std::string error_part;
+  };
+  const std::vector<Case> cases = {
+      {"/nonexistent/libsockhub.so", "cannot load"},
+      // A real shared library that is not the socket library.
+      {program_folder() + "libwuqnotify.so", "has no export LibMain"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    wuq::SockhubLibrary lib(c.path);
+    EXPECT_FALSE(lib.ready());
+    EXPECT_NE(lib.error().find(c.error_part), std::string::npos) << lib.error();
+
+    n_cst_sockhub messenger(c.path);
+    EXPECT_FALSE(messenger.library_ready());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(messenger.of_startup(1, n_cst_sockhub::sockhub_msgid, 16299));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot listen"), std::string::npos);
+    EXPECT_EQ(messenger.iui_socket, n_cst_sockhub::invalid_socket);
+    EXPECT_FALSE(messenger.of_send("127.0.0.2", 16100, "x"));
+    EXPECT_FALSE(messenger.of_broadcast(16100, "x"));
+    std::string ip = "unchanged";
+    std::uint16_t port = 7;
+    EXPECT_EQ(messenger.of_recv(ip, port), "");
+    EXPECT_EQ(ip, "");
+    EXPECT_EQ(port, 0);
+    EXPECT_FALSE(messenger.of_cleanup());
+  }
+}
