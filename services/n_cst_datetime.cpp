@@ -180,38 +180,35 @@ Nullable<std::int32_t> n_cst_datetime::of_days(Nullable<std::int32_t> al_seconds
   return *al_seconds / kSecondsPerHour / 24;
 }
 
+Nullable<n_cst_datetime::Span> n_cst_datetime::ordered_span(const Nullable<Date>& ad_start,
+                                                              const Nullable<Date>& ad_end) const {
+  if (!ad_start || !ad_end || !of_isvalid(ad_start) || !of_isvalid(ad_end)) return null;
+  // Counted from the earlier date to the later, the sign put back at the end.
+  if (*ad_start > *ad_end) return Span{*ad_end, *ad_start, -1};
+  return Span{*ad_start, *ad_end, 1};
+}
+
 Nullable<std::int32_t> n_cst_datetime::of_yearsafter(const Nullable<Date>& ad_start,
                                                      const Nullable<Date>& ad_end) const {
-  if (!ad_start || !ad_end || !of_isvalid(ad_start) || !of_isvalid(ad_end)) return null;
-  Date ld_start = *ad_start;
-  Date ld_end = *ad_end;
-  std::int32_t li_mult = 1;
-  if (ld_start > ld_end) {
-    std::swap(ld_start, ld_end);
-    li_mult = -1;
-  }
-  std::int32_t ll_years = ld_end.year() - ld_start.year();
+  const auto span = ordered_span(ad_start, ad_end);
+  if (!span) return null;
+  std::int32_t ll_years = span->end.year() - span->start.year();
   // Month and day as one figure: the start's anniversary has not come yet
   // when its figure is the greater.
-  const double adb_start = ld_start.month() + ld_start.day() / 100.0;
-  const double adb_end = ld_end.month() + ld_end.day() / 100.0;
+  const double adb_start = span->start.month() + span->start.day() / 100.0;
+  const double adb_end = span->end.month() + span->end.day() / 100.0;
   if (adb_start > adb_end) --ll_years;
-  return ll_years * li_mult;
+  return ll_years * span->mult;
 }
 
 Nullable<std::int32_t> n_cst_datetime::of_monthsafter(const Nullable<Date>& ad_start,
                                                       const Nullable<Date>& ad_end) const {
-  if (!ad_start || !ad_end || !of_isvalid(ad_start) || !of_isvalid(ad_end)) return null;
-  Date ld_start = *ad_start;
-  Date ld_end = *ad_end;
-  std::int32_t li_mult = 1;
-  if (ld_start > ld_end) {
-    std::swap(ld_start, ld_end);
-    li_mult = -1;
-  }
-  std::int32_t ll_months = (ld_end.year() - ld_start.year()) * 12 + ld_end.month() - ld_start.month();
-  if (ld_end.day() < ld_start.day()) --ll_months;
-  return ll_months * li_mult;
+  const auto span = ordered_span(ad_start, ad_end);
+  if (!span) return null;
+  std::int32_t ll_months =
+      (span->end.year() - span->start.year()) * 12 + span->end.month() - span->start.month();
+  if (span->end.day() < span->start.day()) --ll_months;
+  return ll_months * span->mult;
 }
 
 Nullable<std::int32_t> n_cst_datetime::of_weeksafter(const Nullable<Date>& ad_start,

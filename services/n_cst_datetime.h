@@ -95,6 +95,14 @@ class n_cst_datetime {
   std::string of_monthname(const platform::Nullable<platform::Date>& ad_source) const;
 
  private:
+  // Two valid dates in order, with the sign of the count between them.
+  struct Span {
+    platform::Date start, end;
+    std::int32_t mult;
+  };
+  platform::Nullable<Span> ordered_span(const platform::Nullable<platform::Date>& ad_start,
+                                        const platform::Nullable<platform::Date>& ad_end) const;
+
   const platform::WallClock* clock_;
   std::array<std::string, 12> is_month;
 };
