@@ -16,28 +16,22 @@
 #include "platform/text.h"
 #include "tests/support/cpu_time.h"
 #include "tests/support/netguard.h"
+#include "tests/support/program_window.h"
 #include "tests/support/simswitch.h"
 
 namespace {
 
-// The PC side as a program wires it: a window that reads one datagram per
-// notification and hands it to the manager.
-class Station : public platform::Window {
- public:
-  explicit Station(const wuq::WuqVariant& v) : manager(v) {
+// The PC side as a program wires it: messenger, manager and the window that
+// feeds each received datagram to the manager.
+struct Station {
+  explicit Station(const wuq::WuqVariant& v) : manager(v), window(messenger, manager) {
     manager.of_registerudp(&messenger);
-    listening = messenger.of_startup(handle(), wuq::n_cst_sockhub::sockhub_msgid, wuq::n_cst_sockhub::sockhub_port);
-  }
-  ~Station() override { messenger.of_cleanup(); }
-  void on_message(std::uint32_t msg, std::uintptr_t, std::intptr_t) override {
-    if (msg != messenger.iui_messagenum) return;
-    std::string ip;
-    std::uint16_t port = 0;
-    const std::string text = messenger.of_recv(ip, port);
-    manager.yvt_process(ip, port, text);
+    listening = messenger.of_startup(window.handle(), wuq::n_cst_sockhub::sockhub_msgid,
+                                     wuq::n_cst_sockhub::sockhub_port);
   }
   wuq::n_cst_sockhub messenger;
   wuq::n_cst_wuqmanager manager;
+  wuqtest::ProgramWindow window;
   bool listening = false;
 };
 

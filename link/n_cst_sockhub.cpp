@@ -36,11 +36,9 @@ n_cst_sockhub::n_cst_sockhub(const std::string& library_path)
     : n_cst_sockhub(std::make_unique<SockhubLibrary>(library_path)) {}
 
 n_cst_sockhub::n_cst_sockhub(std::unique_ptr<SockhubLibrary> lib) : lib_(std::move(lib)) {
+  // The other starting values (no socket, no window, message 1024, port
+  // 16200) are the members' own initial values.
   if (lib_->ready()) lib_->ws_startup();
-  iui_socket = invalid_socket;
-  iui_handle = 0;
-  iui_messagenum = sockhub_msgid;
-  iui_portno = sockhub_port;
 }
 
 n_cst_sockhub::~n_cst_sockhub() {

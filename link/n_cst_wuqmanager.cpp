@@ -13,7 +13,6 @@ n_cst_wuqmanager::n_cst_wuqmanager(const WuqVariant& variant)
   ids_downbuffer = std::make_unique<platform::RowStore>(dw_downbuffer());
   inv_wuq_timing = std::make_unique<n_cst_wuq_timing>();
   inv_wuq_timing->of_setpassobject(this);
-  idt_now = platform::null;
   // The timer runs from here on, with or without a messenger.
   inv_wuq_timing->start(variant_.timer_interval_ms);
 }

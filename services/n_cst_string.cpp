@@ -57,33 +57,29 @@ bool for_each_piece(const std::string& source, const std::string& delimiter, Tak
 Nullable<std::int32_t> pfc_n_cst_string::of_parsetoarray(const Nullable<std::string>& as_source,
                                                          const Nullable<std::string>& as_delimiter,
                                                          string_array& as_array) const {
-  if (const Precheck pre = precheck(as_source, as_delimiter); pre.done) return pre.result;
-  std::int32_t count = 0;
-  const bool split = for_each_piece(*as_source, *as_delimiter, [&](std::string piece) {
-    ++count;
-    store_at(as_array, static_cast<std::size_t>(count), std::move(piece));
-  });
-  if (!split) {
-    store_at(as_array, 1, *as_source);
-    return 1;
-  }
-  return count;
+  return split(as_source, as_delimiter, as_array, false);
 }
 
 Nullable<std::int32_t> pfc_n_cst_string::of_parsetoarray_distinct(const Nullable<std::string>& as_source,
                                                                   const Nullable<std::string>& as_delimiter,
                                                                   string_array& as_array) const {
+  return split(as_source, as_delimiter, as_array, true);
+}
+
+Nullable<std::int32_t> pfc_n_cst_string::split(const Nullable<std::string>& as_source,
+                                               const Nullable<std::string>& as_delimiter, string_array& as_array,
+                                               bool distinct) const {
   if (const Precheck pre = precheck(as_source, as_delimiter); pre.done) return pre.result;
   std::int32_t count = 0;
-  const bool split = for_each_piece(*as_source, *as_delimiter, [&](std::string piece) {
+  const bool split_up = for_each_piece(*as_source, *as_delimiter, [&](std::string piece) {
     // The duplicate test sees the whole array as it stands, the caller's
     // elements and those above the count included.
-    if (of_arraysearch(as_array, piece) != 0) return;
+    if (distinct && of_arraysearch(as_array, piece) != 0) return;
     ++count;
     store_at(as_array, static_cast<std::size_t>(count), std::move(piece));
   });
-  if (!split) {
-    // A source without the delimiter is stored whole, without the test.
+  if (!split_up) {
+    // A source without the delimiter is stored whole, without any test.
     store_at(as_array, 1, *as_source);
     return 1;
   }

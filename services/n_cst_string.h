@@ -40,6 +40,12 @@ class pfc_n_cst_string {
   // position is 16-bit: an array longer than 32767 elements is searched over
   // its first 32767 only.
   std::int16_t of_arraysearch(const string_array& as_source, const platform::Nullable<std::string>& as_target) const;
+
+ private:
+  // Both splitters; `distinct` skips pieces the array already holds.
+  platform::Nullable<std::int32_t> split(const platform::Nullable<std::string>& as_source,
+                                         const platform::Nullable<std::string>& as_delimiter, string_array& as_array,
+                                         bool distinct) const;
 };
 
 class n_cst_string : public pfc_n_cst_string {};

@@ -91,7 +91,7 @@ TEST(WorkResponse, LengthFieldOfLongAnswersInEachProgram) {
       const std::string data(c.bytes, 'd');
       EXPECT_EQ(rig.mgr.of_workresponse(kSwitchIp, 2, 9, data), c.result);
       if (c.len.empty()) {
-        rig.pump(100);
+        wuqtest::pump(100);
         EXPECT_EQ(rig.sw.frame_count(), before);
         continue;
       }
@@ -154,7 +154,7 @@ TEST(ResendPass, RowKindsInEachProgram) {
     EXPECT_EQ(beeps.count, 5);
     ASSERT_EQ(rig.mgr.ids_downbuffer->row_count(), 1);
     EXPECT_EQ(number(rig, 1, "timecnt"), 1);
-    rig.pump(100);
+    wuqtest::pump(100);
     EXPECT_EQ(rig.sw.frame_count(), 0u);
   }
 }
@@ -177,7 +177,7 @@ void check_attempt_limit(wuq::WuqVariant v, std::size_t sends) {
   rig.mgr.of_pushdownbuffer(0, kSwitchIp, 4, "f", 21, "late");
   ASSERT_TRUE(platform::wait_until([&] { return rig.mgr.ids_downbuffer->row_count() == 0; }, 20000,
                                    platform::steady_clock()));
-  rig.pump(200);
+  wuqtest::pump(200);
   EXPECT_EQ(answers_sent(rig).size(), sends);  // ticks inside a pass start none
   EXPECT_LT(rig.mgr.istru_agentlist.front().heartbeat, life_before);
   EXPECT_EQ(beeps.count, v.retry_beeps ? static_cast<int>(5 * sends) : 0);

@@ -3,16 +3,9 @@
 #include <algorithm>
 
 #include "platform/codec.h"
-#include "platform/eventloop.h"
 #include "platform/socket_notify.h"
 
 namespace commandstest {
-
-wuq::WuqVariant fast(wuq::WuqVariant v) {
-  v.agent_wait_ms = 150;
-  v.reply_wait_ms = 300;
-  return v;
-}
 
 namespace {
 
@@ -31,19 +24,11 @@ bool install_once() {
 
 }  // namespace
 
-void PcWindow::on_message(std::uint32_t msg, std::uintptr_t, std::intptr_t) {
-  if (msg != wuq::n_cst_sockhub::sockhub_msgid) return;
-  std::string ip;
-  std::uint16_t port = 0;
-  const std::string text = rig_.sock.of_recv(ip, port);
-  rig_.note_rows();
-  rig_.mgr.yvt_process(ip, port, text);
-}
-
 Rig::Rig(const wuq::WuqVariant& variant, wuqtest::Script script)
-    : sw(switch_options(std::move(script))), win(*this), mgr(variant) {
+    : sw(switch_options(std::move(script))), mgr(variant), win(sock, mgr) {
   static const bool installed = install_once();
   (void)installed;
+  win.before_dispatch = [this] { note_rows(); };
   sock.of_startup(win.handle(), wuq::n_cst_sockhub::sockhub_msgid, wuq::n_cst_sockhub::sockhub_port);
   mgr.of_registerudp(&sock);
 }
@@ -64,11 +49,6 @@ std::vector<PendingRow> Rig::rows_with_sequ(const std::string& sequ) const {
   for (const auto& r : rows_seen)
     if (r.sequ == sequ) out.push_back(r);
   return out;
-}
-
-void Rig::pump(std::uint32_t ms) {
-  const auto& clk = platform::steady_clock();
-  platform::wait_until([] { return false; }, ms, clk);
 }
 
 std::string gbk(const char* utf8) { return platform::codec::utf8_to_gbk(utf8); }

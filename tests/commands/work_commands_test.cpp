@@ -110,14 +110,14 @@ TEST(WorkCommandFrames, SynctimeSendsTheManagersClockWithoutRowOrWait) {
   const auto f = rig.sw.wait_for_frame(1, 2000);
   ASSERT_TRUE(f.has_value());
   EXPECT_EQ(f->raw, "work0?001021" + std::string("0\t2014,04,05,09,08,07"));
-  rig.pump(100);  // the switch's acknowledgement finds no row
+  wuqtest::pump(100);  // the switch's acknowledgement finds no row
   EXPECT_TRUE(rig.rows_with_sequ("001").empty());
   EXPECT_EQ(rig.pending_count(), 0);
 
   // Without a clock there is nothing to send.
   rig.mgr.idt_now = platform::null;
   EXPECT_EQ(rig.mgr.of_synctime(kSwitchIp, kPort, 0, other), 0);
-  rig.pump(100);
+  wuqtest::pump(100);
   EXPECT_EQ(rig.sw.frame_count(), 1u);
 }
 
@@ -340,7 +340,7 @@ TEST(WorkCommandWaits, AnswerAfterTheWaitIsDroppedAndConfusesNothing) {
   Rig rig(fast_menu(), s);
   EXPECT_EQ(rig.mgr.of_clearmenu(kSwitchIp, kPort, 0), 0);
   EXPECT_EQ(rig.pending_count(), 0);
-  rig.pump(400);  // the late acknowledgement arrives and finds no row
+  wuqtest::pump(400);  // the late acknowledgement arrives and finds no row
   EXPECT_EQ(rig.pending_count(), 0);
 
   rig.sw.set_script({});

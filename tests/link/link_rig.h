@@ -1,7 +1,6 @@
 #pragma once
-// Shared pieces of the engine-core tests: quick variants, a business window
-// that records what reaches it, a program-like window that feeds received
-// datagrams to the manager, and reads of pending rows by key.
+// Shared pieces of the engine-core tests: a business window that records
+// what reaches it, and reads of pending rows by key.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,12 +11,9 @@
 #include "link/n_cst_wuqmanager.h"
 #include "platform/clock.h"
 #include "platform/window.h"
+#include "tests/support/program_window.h"
 
 namespace linktest {
-
-// A variant with short waits (150 ms for the switch, 300 ms for the answer)
-// and, when given, a hand-moved clock.
-wuq::WuqVariant quick(wuq::WuqVariant v, const platform::MsClock* clock = nullptr);
 
 // A manager whose timer is stopped, so only the test drives its countdown.
 struct QuietManager : wuq::n_cst_wuqmanager {
@@ -49,27 +45,12 @@ struct Pending {
 };
 Pending pending(const wuq::n_cst_wuqmanager& m, std::int32_t pkid);
 
-// What the programs' main windows do with a socket notification: read one
-// datagram, log its text, hand it to the manager.
-class ProgramWindow : public platform::Window {
- public:
-  ProgramWindow(wuq::n_cst_sockhub& sock, wuq::n_cst_wuqmanager& mgr) : sock_(sock), mgr_(mgr) {}
-  void on_message(std::uint32_t msg, std::uintptr_t wparam, std::intptr_t lparam) override;
-
-  std::vector<std::string> log;
-
- private:
-  wuq::n_cst_sockhub& sock_;
-  wuq::n_cst_wuqmanager& mgr_;
-};
-
 // Turns on socket notifications for this test program (once).
 void use_socket_notifications();
 
-// Dispatches events for `ms` real milliseconds.
-void pump(std::uint32_t ms);
-
-// Waits, dispatching events, until `done` holds or `ms` real milliseconds pass.
-bool pump_until(const std::function<bool()>& done, std::uint32_t ms);
+using wuqtest::ProgramWindow;
+using wuqtest::pump;
+using wuqtest::pump_until;
+using wuqtest::short_waits;
 
 }  // namespace linktest

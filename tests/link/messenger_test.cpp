@@ -138,7 +138,7 @@ TEST_F(Messenger, SendsAndBroadcastsTheTextsBytes) {
 // time-sync frame to the address and port that it names.
 TEST(MessengerWithManager, RealDatagramsReachTheDispatcher) {
   linktest::use_socket_notifications();
-  QuietManager mgr(linktest::quick(WuqVariant::wuqmenu()));
+  QuietManager mgr(linktest::short_waits(WuqVariant::wuqmenu()));
   n_cst_sockhub sock;
   ProgramWindow win(sock, mgr);
   ASSERT_TRUE(sock.of_startup(win.handle(), n_cst_sockhub::sockhub_msgid, 16235));

@@ -12,7 +12,7 @@ namespace {
 
 using linktest::pending;
 using linktest::QuietManager;
-using linktest::quick;
+using linktest::short_waits;
 using wuq::WuqVariant;
 
 constexpr const char* kIp = "10.0.0.1";
@@ -26,7 +26,7 @@ void answer_later(wuq::n_cst_wuqmanager& m, const char* term, const char* func, 
 }
 
 TEST(ReplyWaits, AcknowledgementThenResponse) {
-  QuietManager m(quick(WuqVariant::wuqmenu()));
+  QuietManager m(short_waits(WuqVariant::wuqmenu()));
   const auto key = push_command(m, "5", "001");
   std::string rc = "untouched";
 
@@ -43,7 +43,7 @@ TEST(ReplyWaits, AcknowledgementThenResponse) {
 
 TEST(ReplyWaits, FlagIsTestedBeforeTheClock) {
   platform::ManualClock clock(1000);
-  QuietManager m(quick(WuqVariant::wuqmenu(), &clock));
+  QuietManager m(short_waits(WuqVariant::wuqmenu(), &clock));
 
   // The answer and the end of the time arrive in the same dispatch: it counts.
   const auto answered = push_command(m, "5", "001");
@@ -66,7 +66,7 @@ TEST(ReplyWaits, FlagIsTestedBeforeTheClock) {
 
 TEST(ReplyWaits, EarlyResponseDoesNotEndTheAcknowledgementWait) {
   platform::ManualClock clock;
-  QuietManager m(quick(WuqVariant::wuqmenu(), &clock));
+  QuietManager m(short_waits(WuqVariant::wuqmenu(), &clock));
   const auto key = push_command(m, "5", "001");
   std::vector<std::string> order;
   platform::post_call([&] {
@@ -87,7 +87,7 @@ TEST(ReplyWaits, EarlyResponseDoesNotEndTheAcknowledgementWait) {
 }
 
 TEST(ReplyWaits, AnswerAfterTheTimeOutIsDropped) {
-  QuietManager m(quick(WuqVariant::wuqmenu()));
+  QuietManager m(short_waits(WuqVariant::wuqmenu()));
   const auto key = push_command(m, "5", "001");
   std::string rc = "untouched";
   EXPECT_EQ(m.of_popuprc(key, rc), -1);
@@ -99,7 +99,7 @@ TEST(ReplyWaits, AnswerAfterTheTimeOutIsDropped) {
 }
 
 TEST(ReplyWaits, NestedWaitEndsFirstAndEachGetsItsOwnAnswer) {
-  QuietManager m(quick(WuqVariant::wuqmenu()));
+  QuietManager m(short_waits(WuqVariant::wuqmenu()));
   const auto outer_key = push_command(m, "5", "001");
   std::vector<std::string> order;
   std::string outer_rc, inner_rc;
@@ -126,7 +126,7 @@ TEST(ReplyWaits, NestedWaitEndsFirstAndEachGetsItsOwnAnswer) {
 }
 
 TEST(ReplyWaits, NestedWaitTimingOutLeavesTheOuterRowIntact) {
-  QuietManager m(quick(WuqVariant::wuqmenu()));
+  QuietManager m(short_waits(WuqVariant::wuqmenu()));
   const auto outer_key = push_command(m, "5", "001");
   std::int16_t inner_result = 0;
   // The inner command times out (removing its own row) while the outer
