@@ -41,4 +41,20 @@ std::string convert(const char* to, const char* from, std::string_view in) {
 std::string gbk_to_utf8(std::string_view gbk) { return convert("UTF-8", "GBK", gbk); }
 std::string utf8_to_gbk(std::string_view utf8) { return convert("GBK", "UTF-8", utf8); }
 
+bool gbk_holds_utf8(std::string_view utf8) {
+  iconv_t cd = iconv_open("GBK", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  char* src = const_cast<char*>(utf8.data());
+  std::size_t src_left = utf8.size();
+  bool ok = true;
+  char buf[256];
+  while (ok && src_left > 0) {
+    char* dst = buf;
+    std::size_t dst_left = sizeof buf;
+    if (iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1) && errno != E2BIG) ok = false;
+  }
+  iconv_close(cd);
+  return ok;
+}
+
 }  // namespace platform::codec

@@ -1,0 +1,17 @@
+// Entry of the window tests: refuse to run outside the private network
+// namespace, create the widget application (offscreen under the test
+// command) with the programs' font substitutions, then run the tests.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "platform/ui/fonts.h"
+#include "tests/support/netguard.h"
+
+int main(int argc, char** argv) {
+  wuqtest::require_private_network();
+  testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  platform::ui::install_font_substitutions();
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,139 @@
+// The window layer both programs share, on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "platform/ui/command_gate.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/log_list.h"
+#include "platform/ui/message.h"
+#include "platform/ui/screen_text.h"
+#include "platform/ui/text_filter.h"
+#include "platform/ui/units.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+const std::string kGbkNiHao = "\xC4\xE3\xBA\xC3";  // 你好 in GBK
+
+TEST(ScreenText, GbkRoundTripsThroughTheScreen) {
+  const std::string bytes = "A\t" + kGbkNiHao + "$\\a1";
+  EXPECT_EQ(ui::to_screen(bytes), QString::fromUtf8("A\t你好$\\a1"));
+  EXPECT_EQ(ui::from_screen(ui::to_screen(bytes)), bytes);
+}
+
+TEST(ScreenText, KnowsWhatGbkCannotHold) {
+  EXPECT_TRUE(ui::gbk_can_hold(QString::fromUtf8("提示信息 abc")));
+  EXPECT_FALSE(ui::gbk_can_hold(QString::fromUtf8("x한")));  // Hangul syllables have no GBK form
+  EXPECT_FALSE(ui::gbk_can_hold(QString::fromUtf8("😀")));
+  EXPECT_TRUE(ui::gbk_can_hold(QString()));
+}
+
+TEST(TextFilter, KeepsAllButTheRefusedCharacters) {
+  struct Case { const char* in; const char* forbidden; const char* kept; };
+  const Case cases[] = {
+      {"a$b\tc", "$\t", "abc"},
+      {"房间한101", "", "房间101"},
+      {"😀x", "", "x"},
+      {"line\r\nnext", "\r\n\t", "linenext"},
+      {"$$$", "$", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ui::without_refused(QString::fromUtf8(c.in), QString::fromUtf8(c.forbidden)), QString::fromUtf8(c.kept))
+        << c.in;
+}
+
+TEST(TextFilter, RefusedCharactersNeverEnterAnEdit) {
+  QLineEdit line;
+  ui::refuse_characters(&line, QStringLiteral("$\t"));
+  QTest::keyClicks(&line, QStringLiteral("ab$c"));
+  EXPECT_EQ(line.text(), QStringLiteral("abc"));
+  line.clear();
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("x$y한z"));
+  line.paste();
+  EXPECT_EQ(line.text(), QStringLiteral("xyz"));
+
+  QPlainTextEdit multi;
+  ui::refuse_characters(&multi, QStringLiteral("$"));
+  int changes = 0;
+  QObject::connect(&multi, &QPlainTextEdit::textChanged, [&] { ++changes; });
+  QTest::keyClicks(&multi, QStringLiteral("p$q"));
+  EXPECT_EQ(multi.toPlainText(), QStringLiteral("pq"));
+  EXPECT_GT(changes, 0);
+}
+
+TEST(Messages, RecorderSeesWhatTheUserWouldSee) {
+  ui::MessageRecorder outer;
+  {
+    ui::MessageRecorder inner;
+    ui::show_message(nullptr, QString::fromUtf8("提示信息"), ui::Icon::Stop, QStringLiteral("<b>x</b>"));
+    ASSERT_EQ(inner.shown().size(), 1u);
+    EXPECT_EQ(inner.shown()[0].title, QString::fromUtf8("提示信息"));
+    EXPECT_EQ(inner.shown()[0].icon, ui::Icon::Stop);
+    EXPECT_EQ(inner.shown()[0].text, QStringLiteral("<b>x</b>"));
+  }
+  ui::show_message(nullptr, QStringLiteral("t"), ui::Icon::Information, QStringLiteral("after"));
+  ASSERT_EQ(outer.shown().size(), 1u);
+  EXPECT_EQ(outer.shown()[0].text, QStringLiteral("after"));
+}
+
+TEST(LogList, KeepsTheNewestLines) {
+  ui::LogList log(3);
+  for (int i = 1; i <= 5; ++i) log.append(QString::number(i));
+  ASSERT_EQ(log.count(), 3);
+  EXPECT_EQ(log.line(0), QStringLiteral("3"));
+  EXPECT_EQ(log.line(2), QStringLiteral("5"));
+  EXPECT_EQ(log.line(3), QString());
+  EXPECT_EQ(ui::LogList().capacity(), 10000);
+}
+
+TEST(CommandGate, CloseWaitsForTheOutermostCommand) {
+  QWidget window;
+  window.show();
+  ui::CommandGate gate;
+  EXPECT_FALSE(gate.defer_close(&window));  // idle: close now
+  {
+    ui::CommandGate::Scope outer(gate);
+    {
+      ui::CommandGate::Scope inner(gate);
+      EXPECT_TRUE(gate.defer_close(&window));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isVisible());  // the inner command ended, the outer still runs
+  }
+  EXPECT_TRUE(window.isVisible());  // not closed on the stack of the command
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_FALSE(gate.busy());
+}
+
+TEST(Dialogs, ResponseWindowHasNoDefaultButtonAndFixedSize) {
+  QWidget parent;
+  parent.setGeometry(100, 100, 600, 400);
+  QDialog dialog(&parent);
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* ok = new QPushButton(QString::fromUtf8("确定(&O)"));
+  layout->addWidget(ok);
+  ui::make_response_window(&dialog);
+  EXPECT_FALSE(ok->autoDefault());
+  EXPECT_FALSE(ok->isDefault());
+  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+  EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMinMaxButtonsHint);
+}
+
+TEST(Units, DesignUnitsToPixels) {
+  EXPECT_EQ(ui::ux(1463), 320);
+  EXPECT_EQ(ui::uy(960), 240);
+  EXPECT_EQ(ui::ux(32), 7);
+  EXPECT_EQ(ui::uy(0), 0);
+}
+
+}  // namespace
