@@ -1,6 +1,6 @@
 // The receive dispatcher: every received datagram passes through here and is
-// routed by its head. Fields are cut with clipping reads, so a frame that
-// ends inside its header gives empty fields and matches nothing.
+// routed by its head. A frame is taken apart only once its whole header is
+// there: a frame cut short inside it answers nothing and reaches no window.
 #include "link/n_cst_wuqmanager.h"
 #include "platform/text.h"
 
@@ -13,6 +13,19 @@ using platform::text::mid;
 
 std::int16_t as_int16(long long v) { return static_cast<std::int16_t>(v); }
 
+// Header lengths: work and conf frames carry their reply text from byte 13,
+// wk frames from byte 14.
+constexpr std::size_t kWorkHeader = 12;
+constexpr std::size_t kWkHeader = 13;
+
+// Whether the frame holds at least `header` bytes of its own. The messenger
+// ends every received text with one blank of its own, which is no part of
+// the header.
+bool header_complete(const std::string& frame, std::size_t header) {
+  const std::size_t own = frame.ends_with(' ') ? frame.size() - 1 : frame.size();
+  return own >= header;
+}
+
 }  // namespace
 
 void n_cst_wuqmanager::yvt_process(const std::string& as_agentip, std::uint16_t, const std::string& as_msg) {
@@ -20,12 +33,12 @@ void n_cst_wuqmanager::yvt_process(const std::string& as_agentip, std::uint16_t,
   const std::string ls_type = left(ls_msg, 4);
 
   if (ls_type == pack_ht) {
-    of_pushagent(ls_msg);
+    of_pushagent(ls_msg, as_agentip);
     return;
   }
 
   if (ls_type == pack_cf) {
-    if (mid(ls_msg, 5, 1) != "U") return;
+    if (!header_complete(ls_msg, kWorkHeader) || mid(ls_msg, 5, 1) != "U") return;
     const std::string ls_func = mid(ls_msg, 6, 1);
     // Functions 0 and 1 go out by broadcast; their rows carry no address.
     const std::string ls_agent = (ls_func == "0" || ls_func == "1") ? broadcast_agent : as_agentip;
@@ -36,12 +49,13 @@ void n_cst_wuqmanager::yvt_process(const std::string& as_agentip, std::uint16_t,
   std::string ls_head, ls_termno, ls_rc;
   std::int16_t li_termno = 0;
   if (ls_type == pack_wk) {
+    if (!header_complete(ls_msg, kWorkHeader)) return;
     ls_head = pack_wk;
     ls_termno = mid(ls_msg, 5, 1);
     ls_rc = mid(ls_msg, 13);
     li_termno = as_int16(inv_numerical.of_decimal(ls_termno, std::int16_t{1}).value_or(0));
   } else if (variant_.wk_frames && left(ls_msg, 2) == pack_wkh) {
-    // The wk header has one unread character more: the text starts at 14.
+    if (!header_complete(ls_msg, kWkHeader)) return;
     ls_head = pack_wkh;
     ls_termno = mid(ls_msg, 3, 3);
     ls_rc = mid(ls_msg, 14);

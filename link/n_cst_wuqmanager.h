@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "link/business_window.h"
@@ -101,7 +102,17 @@ class n_cst_wuqmanager : public n_base {
   std::int16_t of_popuprc(std::int32_t al_pkid, std::string& as_rc);
 
   // ---- Switch registry and heartbeat --------------------------------------
-  std::int16_t of_pushagent(const std::string& as_msg);
+  // Registry size: a site has a handful of switches. Beyond it, heartbeats of
+  // new addresses are ignored while every entry is live, so no count of the
+  // registry can pass the range of its 16-bit result.
+  static constexpr std::size_t max_agents = 256;
+  // `as_msg`: the received text from "htbt" on; `as_sender`: the address the
+  // datagram came from. Always 1. Files the switch, answers it with a time
+  // sync when the clock is set and posts yvt_AgentListChanged; does nothing
+  // when the text is not "htbt" + 8 characters + dotted address + TAB + port,
+  // when the address is not the sender's, or when the registry is full of
+  // live switches and the address is new.
+  std::int16_t of_pushagent(const std::string& as_msg, const std::string& as_sender);
   void yvt_synctime(const std::string& as_agentip, std::uint16_t ai_portno);
   void yvt_agentcounter();
   std::int16_t of_getagentlist(std::vector<std::string>& as_agentip);
@@ -238,6 +249,10 @@ class n_cst_wuqmanager : public n_base {
   // Shared by the two reply waits.
   std::int16_t wait_for_flag(std::int32_t al_pkid, const char* flag, std::uint32_t limit_ms, bool remove,
                              std::string& as_rc);
+
+  // Registry entry of each address heard, for lookups that do not depend on
+  // the registry's size.
+  std::unordered_map<std::string, std::size_t> agent_index_;
 
   WuqVariant variant_;
 };

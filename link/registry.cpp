@@ -17,7 +17,7 @@ bool dotted_ipv4(const std::string& s) {
 
 }  // namespace
 
-std::int16_t n_cst_wuqmanager::of_pushagent(const std::string& as_msg) {
+std::int16_t n_cst_wuqmanager::of_pushagent(const std::string& as_msg, const std::string& as_sender) {
   // "htbt", 8 characters of version, then address TAB port. A text that does
   // not have that form names no switch we could ever reach, so it is ignored
   // rather than filed under a made-up address.
@@ -29,32 +29,41 @@ std::int16_t n_cst_wuqmanager::of_pushagent(const std::string& as_msg) {
   if (ll_tab == 0) return 1;
   const std::string ls_agentip = platform::text::left(ls_rest, ll_tab - 1);
   if (!dotted_ipv4(ls_agentip)) return 1;
+  // A switch announces itself. Any other host could otherwise make the
+  // programs list, configure and send time to an address of its choosing.
+  if (ls_agentip != as_sender) return 1;
   // Every received text ends with a blank; the conversion skips it.
   const auto li_portno =
       static_cast<std::uint16_t>(platform::text::to_number(platform::text::mid(ls_rest, ll_tab + 1), 0));
 
-  yvt_synctime(ls_agentip, li_portno);
-
-  stru_agentlist* entry = nullptr;
-  for (auto& e : istru_agentlist) {
-    if (e.agentip == ls_agentip) {
-      entry = &e;
-      break;
-    }
-  }
-  if (!entry) {
-    for (auto& e : istru_agentlist) {
-      if (e.heartbeat == 0) {
-        entry = &e;
+  // The entry that holds the address, live or expired; else the first
+  // expired one; else a new one while there is room. A registry full of live
+  // switches hears no new one.
+  std::size_t slot = istru_agentlist.size();
+  if (const auto known = agent_index_.find(ls_agentip); known != agent_index_.end()) {
+    slot = known->second;
+  } else {
+    for (std::size_t k = 0; k < istru_agentlist.size(); ++k) {
+      if (istru_agentlist[k].heartbeat == 0) {
+        slot = k;
         break;
       }
     }
+    if (slot == istru_agentlist.size() && slot >= max_agents) return 1;
   }
-  if (!entry) entry = &istru_agentlist.emplace_back();
-  entry->agentip = ls_agentip;
-  entry->portno = li_portno;
-  entry->heartbeat = variant_.heartbeat_life;
-  entry->ver = ls_ver;
+
+  yvt_synctime(ls_agentip, li_portno);
+
+  if (slot == istru_agentlist.size()) istru_agentlist.emplace_back();
+  stru_agentlist& entry = istru_agentlist[slot];
+  if (entry.agentip != ls_agentip) {
+    agent_index_.erase(entry.agentip);
+    agent_index_[ls_agentip] = slot;
+  }
+  entry.agentip = ls_agentip;
+  entry.portno = li_portno;
+  entry.heartbeat = variant_.heartbeat_life;
+  entry.ver = ls_ver;
 
   if (iw_busswin != 0) platform::post_event(iw_busswin, kAgentListChanged);
   return 1;

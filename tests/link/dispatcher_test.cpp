@@ -103,11 +103,41 @@ TEST(Dispatcher, UnusableTextsAreDroppedQuietly) {
   EXPECT_TRUE(m.istru_agentlist.empty());
 }
 
+// Positions 10-12 (10-13 in a wk frame) are never read, but a frame that
+// stops before them has no header: it must not pass for an empty answer.
+TEST(Dispatcher, FramesCutShortInsideTheirHeaderAnswerNothing) {
+  QuietManager m(WuqVariant::wuqmenu());
+  RecordingWindow win;
+  m.of_setbusswin(&win);
+  const struct {
+    const char *head, *term, *func, *sequ, *text;
+    bool marks;
+  } cases[] = {
+      {"work", "5", "?", "001", " work5^001 ", false},
+      {"wk", "005", "?", "002", " wk005!002 ", false},
+      {"conf", "D", "5", "003", " confU5003 ", false},
+      {"work", "5", "?", "004", " work5!00400 ", false},    // one byte short; the last blank is the messenger's
+      {"wk", "005", "?", "005", " wk005!005000 ", false},  // wk headers are a byte longer
+      {"work", "5", "?", "006", " work5!006000 ", true},    // whole header, empty data
+      {"wk", "005", "?", "007", " wk005!0070000 ", true},
+      {"conf", "D", "5", "008", " confU5008000 ", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto key = m.of_pushmsg(kIp, c.head, c.term, c.func, c.sequ, "");
+    m.yvt_process(kIp, 16100, c.text);
+    EXPECT_EQ(pending(m, key).flag, c.marks ? "1" : "");
+    EXPECT_EQ(pending(m, key).rc, c.marks ? " " : "");
+  }
+  for (const char* request : {" work5?001 ", " wk005?002 ", " work5?00300 "}) m.yvt_process(kIp, 16100, request);
+  EXPECT_TRUE(win.requests.empty());
+}
+
 TEST(Dispatcher, HeartbeatsFeedTheRegistry) {
   QuietManager m(WuqVariant::wuqmenu());
-  m.yvt_process("10.0.0.99", 16100, " htbtV1.02.03192.168.1.20\t16100 ");
+  m.yvt_process("192.168.1.20", 16100, " htbtV1.02.03192.168.1.20\t16100 ");
   ASSERT_EQ(m.istru_agentlist.size(), 1u);
-  EXPECT_EQ(m.istru_agentlist[0].agentip, "192.168.1.20");  // the heartbeat's address, not the sender's
+  EXPECT_EQ(m.istru_agentlist[0].agentip, "192.168.1.20");
 }
 
 }  // namespace

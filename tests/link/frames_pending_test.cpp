@@ -1,6 +1,9 @@
 // Sequence numbers, pending keys and the marking of pending rows by answers.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "tests/link/link_rig.h"
 
 namespace {
@@ -20,6 +23,14 @@ TEST(Frames, SequenceWrapsAfter255WhileKeysKeepRising) {
   EXPECT_EQ(m.of_getkey(), 1);
   EXPECT_EQ(m.of_pushmsg("10.0.0.1", "work", "5", "?", "003", "002x"), 2);
   EXPECT_EQ(m.of_getkey(), 3);
+}
+
+TEST(Frames, KeyAfterTheLargestStartsAgainAtOne) {
+  QuietManager m(WuqVariant::wuqmenu());
+  m.il_key = std::numeric_limits<std::int32_t>::max() - 1;
+  EXPECT_EQ(m.of_getkey(), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(m.of_getkey(), 1);
+  EXPECT_EQ(m.of_pushmsg("10.0.0.1", "work", "5", "?", "001", ""), 2);
 }
 
 TEST(PendingTable, RowRecordsTheFrameWithAnEmptyMark) {

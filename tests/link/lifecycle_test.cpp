@@ -11,7 +11,7 @@ using wuq::WuqVariant;
 TEST(Lifecycle, TimerRunsTheCountdownFromConstruction) {
   wuq::n_cst_wuqmanager m(WuqVariant::wuqset());
   EXPECT_EQ(m.inv_sockhub, nullptr);
-  m.of_pushagent("htbtV1.02.0310.0.0.1\t16100 ");
+  m.of_pushagent("htbtV1.02.0310.0.0.1\t16100 ", "10.0.0.1");
   // Ten ticks of 0.1 s make one countdown step.
   EXPECT_TRUE(linktest::pump_until([&] { return m.istru_agentlist[0].heartbeat < 11; }, 3000));
   EXPECT_EQ(m.ii_heartbeattimer, 0);

@@ -157,8 +157,12 @@ TEST(MessengerWithManager, RealDatagramsReachTheDispatcher) {
   EXPECT_EQ(win.log[0], " work5^" + sequ + "000ok ");
 
   mgr.of_settime(platform::DateTime(platform::Date(2024, 1, 2), platform::Time(3, 4, 5)));
+  // A heartbeat naming another host than its sender is not answered.
+  wuqtest::SimSwitch named(switch_at("127.0.0.99", 16235));
+  sw.send_raw(wuqtest::heartbeat_text("V1.02.03", "127.0.0.99", "16100"));
   sw.send_heartbeat();
   ASSERT_TRUE(pump_until([&] { return !mgr.istru_agentlist.empty(); }, 2000));
+  ASSERT_EQ(mgr.istru_agentlist.size(), 1u);
   EXPECT_EQ(mgr.istru_agentlist[0].agentip, "127.0.0.35");
   EXPECT_EQ(mgr.istru_agentlist[0].ver, "V1.02.03");
   const auto sync = sw.wait_for([](const wuqtest::Frame& f) { return f.kind == wuqtest::FrameKind::Work; }, 2000, 1);
@@ -168,6 +172,7 @@ TEST(MessengerWithManager, RealDatagramsReachTheDispatcher) {
   EXPECT_EQ(sync->len, "021");
   EXPECT_EQ(sync->data, "0\t2024,01,02,03,04,05");
   EXPECT_EQ(mgr.ids_pollbuffer->row_count(), 0);  // a time sync waits for nothing
+  EXPECT_EQ(named.frame_count(), 0u);
 }
 
 TEST(MessengerWithManager, NoTimeSyncWhileTheClockIsUnset) {

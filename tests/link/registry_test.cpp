@@ -18,6 +18,12 @@ std::string heartbeat(const std::string& ip, const std::string& port = "16100", 
   return "htbt" + ver + ip + "\t" + port + " ";
 }
 
+// A heartbeat as its switch sends it, from the address it names.
+std::int16_t hear(wuq::n_cst_wuqmanager& m, const std::string& ip, const std::string& port = "16100",
+                  const std::string& ver = "V1.02.03") {
+  return m.of_pushagent(heartbeat(ip, port, ver), ip);
+}
+
 std::vector<std::string> live(wuq::n_cst_wuqmanager& m) {
   std::vector<std::string> ips;
   m.of_getagentlist(ips);
@@ -31,7 +37,7 @@ void second_passes(wuq::n_cst_wuqmanager& m) {
 
 TEST(Registry, FirstHeartbeatCreatesAnEntry) {
   QuietManager m(WuqVariant::wuqmenu());
-  EXPECT_EQ(m.of_pushagent(heartbeat("192.168.1.20")), 1);
+  EXPECT_EQ(hear(m, "192.168.1.20"), 1);
   ASSERT_EQ(m.istru_agentlist.size(), 1u);
   const auto& e = m.istru_agentlist[0];
   EXPECT_EQ(e.agentip, "192.168.1.20");
@@ -50,7 +56,7 @@ TEST(Registry, LifeAndExpiryInBothPrograms) {
     QuietManager m(v);
     RecordingWindow win;
     m.of_setbusswin(&win);
-    m.of_pushagent(heartbeat("10.0.0.1"));
+    hear(m, "10.0.0.1");
     EXPECT_EQ(m.istru_agentlist[0].heartbeat, v.heartbeat_life);
 
     // The step comes on the last tick of each second, not before.
@@ -79,28 +85,28 @@ TEST(Registry, LifeAndExpiryInBothPrograms) {
 
 TEST(Registry, EntriesAreRevivedOrReusedInPlace) {
   QuietManager m(WuqVariant::wuqmenu());
-  m.of_pushagent(heartbeat("10.0.0.1"));
-  m.of_pushagent(heartbeat("10.0.0.2"));
-  m.of_pushagent(heartbeat("10.0.0.3"));
+  hear(m, "10.0.0.1");
+  hear(m, "10.0.0.2");
+  hear(m, "10.0.0.3");
   for (int s = 0; s < 10; ++s) second_passes(m);
-  m.of_pushagent(heartbeat("10.0.0.2"));
+  hear(m, "10.0.0.2");
   for (int s = 0; s < 3; ++s) second_passes(m);  // 1 and 3 expire, 2 lives on
   EXPECT_EQ(live(m), std::vector<std::string>{"10.0.0.2"});
 
   // An expired switch gets its own entry back, not the first free one.
-  m.of_pushagent(heartbeat("10.0.0.3", "16111", "V2.00.00"));
+  hear(m, "10.0.0.3", "16111", "V2.00.00");
   EXPECT_EQ(m.istru_agentlist[2].heartbeat, 13);
   EXPECT_EQ(m.istru_agentlist[2].portno, 16111);
   EXPECT_EQ(m.istru_agentlist[2].ver, "V2.00.00");
   // A new switch takes the first expired entry.
-  m.of_pushagent(heartbeat("10.0.0.4"));
+  hear(m, "10.0.0.4");
   EXPECT_EQ(m.istru_agentlist.size(), 3u);
   EXPECT_EQ(live(m), (std::vector<std::string>{"10.0.0.4", "10.0.0.2", "10.0.0.3"}));
   // A heard switch is refreshed, not added.
-  m.of_pushagent(heartbeat("10.0.0.4"));
+  hear(m, "10.0.0.4");
   EXPECT_EQ(m.istru_agentlist.size(), 3u);
   // With no entry free the registry grows.
-  m.of_pushagent(heartbeat("10.0.0.5"));
+  hear(m, "10.0.0.5");
   EXPECT_EQ(m.istru_agentlist.size(), 4u);
 }
 
@@ -109,9 +115,9 @@ TEST(Registry, FirstLiveSwitch) {
   std::string ip = "keep", ver = "keep";
   std::uint16_t port = 7;
   EXPECT_EQ(m.of_getfirstagent(ip, port, ver), -1);
-  m.of_pushagent(heartbeat("10.0.0.1"));
+  hear(m, "10.0.0.1");
   for (int s = 0; s < 10; ++s) second_passes(m);
-  m.of_pushagent(heartbeat("10.0.0.2", "16222", "V9.99.99"));
+  hear(m, "10.0.0.2", "16222", "V9.99.99");
   for (int s = 0; s < 3; ++s) second_passes(m);
   EXPECT_EQ(m.of_getfirstagent(ip, port, ver), 1);
   EXPECT_EQ(ip, "10.0.0.2");
@@ -138,13 +144,14 @@ TEST(Registry, PortTextAndMalformedHeartbeats) {
       {heartbeat("gateway"), false, 0},               // no address
       {heartbeat("10.0.0.256"), false, 0},
       {heartbeat(""), false, 0},
+      {heartbeat("10.0.0.2"), false, 0},  // an address other than the sender's
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     QuietManager m(WuqVariant::wuqmenu());
     RecordingWindow win;
     m.of_setbusswin(&win);
-    m.of_pushagent(c.text);
+    m.of_pushagent(c.text, "10.0.0.1");
     ASSERT_EQ(m.istru_agentlist.size(), c.listed ? 1u : 0u);
     if (c.listed) {
       EXPECT_EQ(m.istru_agentlist[0].portno, c.port);
@@ -152,6 +159,58 @@ TEST(Registry, PortTextAndMalformedHeartbeats) {
     platform::yield();
     EXPECT_EQ(win.list_changed, c.listed ? 1 : 0);
   }
+}
+
+// Only the switch itself can announce its address: a heartbeat naming
+// another host reaches neither the registry, nor the switch list, nor the
+// time sync.
+TEST(Registry, HeartbeatNamingAnotherHostIsIgnored) {
+  QuietManager m(WuqVariant::wuqset());
+  RecordingWindow win;
+  m.of_setbusswin(&win);
+  m.of_settime(platform::DateTime(platform::Date(2024, 1, 2), platform::Time(3, 4, 5)));
+  m.yvt_process("10.0.0.66", 16100, " " + heartbeat("10.0.0.9"));
+  std::vector<std::string> ips;
+  std::vector<std::int16_t> lives;
+  EXPECT_EQ(m.of_getagentlistall(ips, lives), 0);
+  platform::yield();
+  EXPECT_EQ(win.list_changed, 0);
+  m.yvt_process("10.0.0.9", 16100, " " + heartbeat("10.0.0.9", "16111"));
+  EXPECT_EQ(live(m), std::vector<std::string>{"10.0.0.9"});
+  EXPECT_EQ(m.istru_agentlist[0].portno, 16111);  // the port is the one it names
+}
+
+// However many addresses are heard, the registry stays small and its counts
+// stay positive; room comes back as switches expire.
+TEST(Registry, FloodOfNewAddressesStopsAtTheCap) {
+  QuietManager m(WuqVariant::wuqmenu());
+  const auto address = [](int k) { return "10.1." + std::to_string(k / 250) + "." + std::to_string(k % 250 + 1); };
+  constexpr int kFlood = 40'000;
+  for (int k = 0; k < kFlood; ++k) hear(m, address(k));
+  std::vector<std::string> ips;
+  std::vector<std::int16_t> lives;
+  EXPECT_EQ(m.of_getagentlistall(ips, lives), static_cast<std::int16_t>(wuq::n_cst_wuqmanager::max_agents));
+  ips.clear();
+  EXPECT_EQ(m.of_getagentlist(ips), static_cast<std::int16_t>(wuq::n_cst_wuqmanager::max_agents));
+  EXPECT_EQ(ips.front(), address(0));
+  EXPECT_EQ(ips.back(), address(wuq::n_cst_wuqmanager::max_agents - 1));
+
+  // A known switch is still refreshed in place.
+  for (int s = 0; s < 5; ++s) second_passes(m);
+  hear(m, address(7), "16107");
+  EXPECT_EQ(m.istru_agentlist[7].heartbeat, 13);
+  EXPECT_EQ(m.istru_agentlist[7].portno, 16107);
+
+  // Once the others expire, a new switch takes the first free entry.
+  for (int s = 0; s < 13; ++s) second_passes(m);
+  hear(m, address(kFlood - 1));
+  ips.clear();
+  EXPECT_EQ(m.of_getagentlist(ips), 1);
+  EXPECT_EQ(ips, std::vector<std::string>{address(kFlood - 1)});
+  EXPECT_EQ(m.istru_agentlist[0].agentip, address(kFlood - 1));
+  // The entry it took over no longer answers to its old address.
+  hear(m, address(0));
+  EXPECT_EQ(m.istru_agentlist[1].agentip, address(0));
 }
 
 TEST(Registry, SoftwareClockMovesOneSecondPerStep) {
