@@ -8,7 +8,8 @@
 namespace wuq {
 
 // Columns agentip, msghead, dev_way, func, sequ, msgdata (text), pkid (long),
-// flag and rc (text, empty in a new row: neither "1" nor "2").
+// flag and rc (text, empty in a new row: neither "1" nor "2"), ackrc (text,
+// null until a switch acknowledgement for a single terminal arrives).
 std::vector<platform::ColumnDef> dw_messagebuffer();
 
 }  // namespace wuq

@@ -246,8 +246,10 @@ class n_cst_wuqmanager : public n_base {
   const platform::MsClock& clock() const;
   // The row of the pending key `al_pkid`; 0 when there is none.
   long find_pending(std::int32_t al_pkid) const;
-  // Shared by the two reply waits.
-  std::int16_t wait_for_flag(std::int32_t al_pkid, const char* flag, std::uint32_t limit_ms, bool remove,
+  // Shared by the two reply waits: a switch acknowledgement received (its
+  // text), or the final answer (flag "1", its text).
+  enum class Mark { Acknowledged, Answered };
+  std::int16_t wait_for_mark(std::int32_t al_pkid, Mark mark, std::uint32_t limit_ms, bool remove,
                              std::string& as_rc);
 
   // Registry entry of each address heard, for lookups that do not depend on

@@ -51,9 +51,13 @@ std::int16_t n_cst_wuqmanager::of_pushrc(const std::string& as_agentip, const st
 
   const bool ack_only = as_func == work_agentmsg && as_dev_way != "0" &&
                         !text_is(t.get_text(ll_row, "func").value, work_response);
-  // A late acknowledgement must not hide the terminal's answer already
-  // stored: the command would then wait for a response that has come.
-  if (ack_only && text_is(t.get_text(ll_row, "flag").value, "1")) return success;
+  // The acknowledgement and the answer are kept apart, whichever comes
+  // first: both can be dispatched before the command looks, and neither may
+  // erase the other.
+  if (ack_only) {
+    t.set_text(ll_row, "ackrc", as_rc);
+    if (text_is(t.get_text(ll_row, "flag").value, "1")) return success;
+  }
   t.set_text(ll_row, "flag", ack_only ? "2" : "1");
   t.set_text(ll_row, "rc", as_rc);
   return success;
@@ -71,8 +75,8 @@ long n_cst_wuqmanager::find_pending(std::int32_t al_pkid) const {
   return ll_row > 0 ? ll_row : 0;
 }
 
-std::int16_t n_cst_wuqmanager::wait_for_flag(std::int32_t al_pkid, const char* flag, std::uint32_t limit_ms,
-                                             bool remove, std::string& as_rc) {
+std::int16_t n_cst_wuqmanager::wait_for_mark(std::int32_t al_pkid, Mark mark, std::uint32_t limit_ms, bool remove,
+                                             std::string& as_rc) {
   const platform::MsClock& clk = clock();
   const std::uint32_t start = clk.now_ms();
   if (find_pending(al_pkid) == 0) return failure;
@@ -88,7 +92,13 @@ std::int16_t n_cst_wuqmanager::wait_for_flag(std::int32_t al_pkid, const char* f
       gone = true;
       return true;
     }
-    if (!text_is(ids_pollbuffer->get_text(ll_row, "flag").value, flag)) return false;
+    if (mark == Mark::Acknowledged) {
+      const auto ack = ids_pollbuffer->get_text(ll_row, "ackrc").value;
+      if (!ack) return false;
+      ls_rc = *ack;
+      return true;
+    }
+    if (!text_is(ids_pollbuffer->get_text(ll_row, "flag").value, "1")) return false;
     ls_rc = ids_pollbuffer->get_text(ll_row, "rc").value.value_or(std::string());
     return true;
   };
@@ -104,11 +114,11 @@ std::int16_t n_cst_wuqmanager::wait_for_flag(std::int32_t al_pkid, const char* f
 
 std::int16_t n_cst_wuqmanager::of_popuprc_agent(std::int32_t al_pkid, std::string& as_rc) {
   // The row stays: the final wait on the same key follows.
-  return wait_for_flag(al_pkid, "2", variant_.agent_wait_ms, false, as_rc);
+  return wait_for_mark(al_pkid, Mark::Acknowledged, variant_.agent_wait_ms, false, as_rc);
 }
 
 std::int16_t n_cst_wuqmanager::of_popuprc(std::int32_t al_pkid, std::string& as_rc) {
-  return wait_for_flag(al_pkid, "1", variant_.reply_wait_ms, true, as_rc);
+  return wait_for_mark(al_pkid, Mark::Answered, variant_.reply_wait_ms, true, as_rc);
 }
 
 }  // namespace wuq

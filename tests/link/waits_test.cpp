@@ -86,6 +86,26 @@ TEST(ReplyWaits, EarlyResponseDoesNotEndTheAcknowledgementWait) {
   EXPECT_EQ(rc, "1 ");
 }
 
+// Both answers can be dispatched before the command looks (in one pass of
+// the event loop, or inside another wait): the acknowledgement still counts.
+TEST(ReplyWaits, AcknowledgementDispatchedBeforeTheResponseIsKept) {
+  platform::ManualClock clock;
+  QuietManager m(short_waits(WuqVariant::wuqmenu(), &clock));
+  for (const bool ack_first : {true, false}) {
+    SCOPED_TRACE(ack_first ? "ack, then response" : "response, then ack");
+    const auto key = push_command(m, "5", "001");
+    const std::string ack = " work5^001000ok ", response = " work5!0010001 ";
+    m.yvt_process(kIp, 16100, ack_first ? ack : response);
+    m.yvt_process(kIp, 16100, ack_first ? response : ack);
+    platform::post_call([&] { clock.advance(151); });  // a wait that has to look again times out
+    std::string rc;
+    EXPECT_EQ(m.of_popuprc_agent(key, rc), 1);
+    EXPECT_EQ(rc, "ok ");
+    EXPECT_EQ(m.of_popuprc(key, rc), 1);
+    EXPECT_EQ(rc, "1 ");
+  }
+}
+
 TEST(ReplyWaits, AnswerAfterTheTimeOutIsDropped) {
   QuietManager m(short_waits(WuqVariant::wuqmenu()));
   const auto key = push_command(m, "5", "001");
