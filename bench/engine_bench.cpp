@@ -1,14 +1,33 @@
 // Engine benchmarks, run inside the private network (bench/run):
 //  - the CPU a reply wait uses while it runs to its full time-out, as a
 //    fraction of its wall time (a polling loop would use all of it);
-//  - acknowledged and answered commands per second against a simulated
-//    switch that answers at once over loopback;
-//  - frames the dispatcher files per second with 1,000 rows pending.
+//  - an acknowledged and answered command against a peer that answers at
+//    once, beside a bare loopback exchange of the same datagrams (blocking
+//    send and receive calls), timed in alternating batches in this one
+//    process; the counter "ratio" is engine time over bare time;
+//  - the dispatcher filing an answer with 1, 1,000 and 10,000 rows pending.
+//
+// `engine_bench --syscalls=bare|engine [--count=N]` runs only N exchanges of
+// one kind between two marker calls (write(-1, "wuq-bench-mark", ...)), so
+// that bench/syscalls can count the system calls of one exchange under strace.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "bench/instant_peer.h"
 #include "link/n_cst_sockhub.h"
 #include "link/n_cst_wuqmanager.h"
 #include "platform/eventloop.h"
@@ -17,22 +36,68 @@
 #include "tests/support/cpu_time.h"
 #include "tests/support/netguard.h"
 #include "tests/support/program_window.h"
-#include "tests/support/simswitch.h"
 
 namespace {
+
+constexpr const char* kSwitchIp = "127.0.0.2";
+constexpr const char* kMenuItem = "1\tmenu item";
 
 // The PC side as a program wires it: messenger, manager and the window that
 // feeds each received datagram to the manager.
 struct Station {
   explicit Station(const wuq::WuqVariant& v) : manager(v), window(messenger, manager) {
+    platform::install_socket_notifications();
     manager.of_registerudp(&messenger);
     listening = messenger.of_startup(window.handle(), wuq::n_cst_sockhub::sockhub_msgid,
                                      wuq::n_cst_sockhub::sockhub_port);
   }
+  ~Station() { messenger.of_cleanup(); }
+  bool command() { return manager.of_downmenu(kSwitchIp, wuq::n_cst_wuqmanager::wuq_port, 5, kMenuItem) == 1; }
+
   wuq::n_cst_sockhub messenger;
   wuq::n_cst_wuqmanager manager;
   wuqtest::ProgramWindow window;
   bool listening = false;
+};
+
+// The same command frame and its two answers with nothing but a blocking
+// socket: the least the network itself costs.
+class BareClient {
+ public:
+  BareClient() {
+    fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in own{};
+    own.sin_family = AF_INET;
+    own.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ok_ = fd_ >= 0 && bind(fd_, reinterpret_cast<const sockaddr*>(&own), sizeof own) == 0;
+    peer_.sin_family = AF_INET;
+    peer_.sin_port = htons(wuq::n_cst_wuqmanager::wuq_port);
+    inet_pton(AF_INET, kSwitchIp, &peer_.sin_addr);
+  }
+  ~BareClient() {
+    if (fd_ >= 0) close(fd_);
+  }
+  BareClient(const BareClient&) = delete;
+  BareClient& operator=(const BareClient&) = delete;
+
+  bool ok() const { return ok_; }
+
+  bool exchange() {
+    seq_ = seq_ % 255 + 1;
+    const std::string data = std::string(wuq::n_cst_wuqmanager::work_downmenu) + '\t' + kMenuItem;
+    const std::string frame = "work5?" + platform::text::zero_pad(seq_, 3) +
+                              platform::text::zero_pad(static_cast<long long>(data.size()), 3) + data;
+    if (sendto(fd_, frame.data(), frame.size(), 0, reinterpret_cast<const sockaddr*>(&peer_), sizeof peer_) < 0)
+      return false;
+    char in[2048];
+    return recv(fd_, in, sizeof in, 0) > 5 && in[5] == '^' && recv(fd_, in, sizeof in, 0) > 5 && in[5] == '!';
+  }
+
+ private:
+  int fd_ = -1;
+  bool ok_ = false;
+  sockaddr_in peer_{};
+  int seq_ = 0;
 };
 
 void BM_ReplyWaitFullTimeout(benchmark::State& state) {
@@ -54,45 +119,108 @@ void BM_ReplyWaitFullTimeout(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplyWaitFullTimeout)->Arg(3500)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_CommandRoundTrip(benchmark::State& state) {
-  platform::install_socket_notifications();
-  wuqtest::SimSwitchOptions options;
-  options.ip = "127.0.0.2";
-  wuqtest::SimSwitch sw(options);
+// Each iteration times one batch of bare exchanges and then one batch of
+// engine commands, so both see the same machine load; the median of the
+// per-batch ratios resists a noisy neighbour better than the totals.
+void BM_CommandRoundTripVsBare(benchmark::State& state) {
+  const int batch = static_cast<int>(state.range(0));
+  wuqbench::InstantPeer peer(kSwitchIp);
+  BareClient bare;
   Station pc(wuq::WuqVariant::wuqmenu());
-  if (!pc.listening) {
-    state.SkipWithError("cannot listen on the PC port");
+  if (!bare.ok() || !pc.listening) {
+    state.SkipWithError("cannot open the sockets");
     return;
   }
+  using clock = std::chrono::steady_clock;
+  double bare_s = 0, engine_s = 0;
+  std::vector<double> ratios;
   for (auto _ : state) {
-    if (pc.manager.of_downmenu("127.0.0.2", wuq::n_cst_wuqmanager::wuq_port, 5, "1\tmenu item") != 1) {
-      state.SkipWithError("command not answered");
-      break;
-    }
+    const auto t0 = clock::now();
+    for (int i = 0; i < batch; ++i)
+      if (!bare.exchange()) state.SkipWithError("bare exchange not answered");
+    const auto t1 = clock::now();
+    for (int i = 0; i < batch; ++i)
+      if (!pc.command()) state.SkipWithError("command not answered");
+    const auto t2 = clock::now();
+    const double b = std::chrono::duration<double>(t1 - t0).count();
+    const double e = std::chrono::duration<double>(t2 - t1).count();
+    bare_s += b;
+    engine_s += e;
+    ratios.push_back(e / b);
   }
-  state.SetItemsProcessed(state.iterations());
+  if (ratios.empty()) return;
+  std::sort(ratios.begin(), ratios.end());
+  const double n = static_cast<double>(state.iterations()) * batch;
+  state.counters["bare_us"] = bare_s / n * 1e6;
+  state.counters["engine_us"] = engine_s / n * 1e6;
+  state.counters["ratio"] = ratios[ratios.size() / 2];
+  state.counters["ratio_of_totals"] = engine_s / bare_s;
 }
-BENCHMARK(BM_CommandRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_CommandRoundTripVsBare)->Arg(50)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_DispatchWith1000Pending(benchmark::State& state) {
+// The newest row answered: every search walks past all the older ones.
+void BM_DispatchPending(benchmark::State& state) {
+  const long pending = static_cast<long>(state.range(0));
   wuq::n_cst_wuqmanager manager(wuq::WuqVariant::wuqmenu());
-  for (int i = 0; i < 1000; ++i) {
-    const std::string ip = "127.0." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 2);
-    manager.of_pushmsg(ip, "work", "5", "?", platform::text::zero_pad(i % 255 + 1), "001D");
+  std::string ip;
+  std::string sequ;
+  for (long i = 0; i < pending; ++i) {
+    ip = "127.0." + std::to_string(i / 250 % 250) + "." + std::to_string(i % 250 + 2);
+    sequ = platform::text::zero_pad(i % 255 + 1, 3);
+    manager.of_pushmsg(ip, "work", "5", "?", sequ, "001D");
   }
-  // The newest row: every search walks past the 999 older ones.
-  const std::string ip = "127.0.3.251";
-  const std::string frame = " work5!" + platform::text::zero_pad(999 % 255 + 1) + "0011 ";
+  const std::string frame = " work5!" + sequ + "0011 ";
   for (auto _ : state) manager.yvt_process(ip, 16100, frame);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_DispatchWith1000Pending);
+BENCHMARK(BM_DispatchPending)->Arg(1)->Arg(1000)->Arg(10000);
+
+// ---- system call counting (bench/syscalls) ----
+
+void mark() {
+  static const char text[] = "wuq-bench-mark";
+  // A call that fails at once and stands out in a trace.
+  if (write(-1, text, sizeof text - 1) >= 0) std::abort();
+}
+
+int count_syscalls(std::string_view mode, int count) {
+  wuqbench::InstantPeer peer(kSwitchIp);
+  std::unique_ptr<BareClient> bare;
+  std::unique_ptr<Station> pc;
+  if (mode == "bare") {
+    bare = std::make_unique<BareClient>();
+    if (!bare->ok()) return 1;
+  } else if (mode == "engine") {
+    pc = std::make_unique<Station>(wuq::WuqVariant::wuqmenu());
+    if (!pc->listening) return 1;
+  } else {
+    std::fprintf(stderr, "engine_bench: --syscalls=bare or --syscalls=engine\n");
+    return 2;
+  }
+  const auto one = [&] { return bare ? bare->exchange() : pc->command(); };
+  for (int i = 0; i < 50; ++i)  // warm up: first-use allocations and look-ups
+    if (!one()) return 1;
+  mark();
+  for (int i = 0; i < count; ++i)
+    if (!one()) return 1;
+  mark();
+  return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   wuqtest::require_private_network();
   platform::ensure_event_loop(argc, argv);
+  std::string_view mode;
+  int count = 1000;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a.starts_with("--syscalls=")) mode = a.substr(11);
+    if (a.starts_with("--count=")) count = std::atoi(argv[i] + 8);
+  }
+  if (!mode.empty()) return count_syscalls(mode, count);
+
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
