@@ -1,7 +1,5 @@
 #include "platform/socket_notify.h"
 
-#include <poll.h>
-
 #include <QSocketNotifier>
 
 #include <cstdint>
@@ -15,15 +13,29 @@
 namespace platform {
 namespace {
 
-// One watched socket. Either its notifier is enabled (waiting for the next
-// datagram) or a message is queued for it (the notifier stays off until the
-// receiver's read), or it is dormant because its window has gone.
+// The notifier is level-triggered and stays enabled: while a datagram waits,
+// the event loop reports the socket on every turn. A report while no message
+// is outstanding delivers the window's message at once, from the event loop,
+// as a queued message would be delivered; the receiver's read ends the
+// outstanding message and the next turn reports what is left. Switching the
+// notifier off and on costs the loop a wake-up each time, so that happens
+// only off the common path: when a report comes while a message is still
+// unread, or while the window has gone (the socket is parked until a read).
+// The socket may be closed from inside its own report, while Qt is still in
+// the notifier's signal: the event loop deletes the notifier afterwards.
+struct DeleteLater {
+  void operator()(QSocketNotifier* n) const {
+    n->setEnabled(false);
+    n->deleteLater();
+  }
+};
+
 struct Watch {
   std::uint64_t id = 0;  // tells a re-opened socket with the same number apart
   Hwnd hwnd = 0;
   std::uint32_t msg = 0;
-  bool queued = false;
-  std::unique_ptr<QSocketNotifier> notifier;
+  bool outstanding = false;  // delivered, not read yet
+  std::unique_ptr<QSocketNotifier, DeleteLater> notifier;
 };
 
 struct Watches {
@@ -42,22 +54,17 @@ Watch* find_watch(int fd, std::uint64_t id) {
   return it != map.end() && it->second.id == id ? &it->second : nullptr;
 }
 
-bool datagram_waiting(int fd) {
-  pollfd p{fd, POLLIN, 0};
-  return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
-}
-
-void post_notification(int fd, Watch& w) {
-  w.notifier->setEnabled(false);
-  if (!find_window(w.hwnd)) return;  // dormant: nobody left to read it
-  w.queued = true;
-  // Queued just ahead of the message, so the flag is clear by the time the
-  // receiver reads and tells us about it, even when it reads nested.
-  const std::uint64_t id = w.id;
-  post_call([fd, id] {
-    if (Watch* x = find_watch(fd, id)) x->queued = false;
-  });
-  post_message(w.hwnd, w.msg, static_cast<std::uintptr_t>(fd), 1);
+void report(int fd, std::uint64_t id) {
+  Watch* w = find_watch(fd, id);
+  if (!w) return;
+  Window* window = find_window(w->hwnd);
+  if (w->outstanding || !window) {
+    w->notifier->setEnabled(false);
+    return;
+  }
+  w->outstanding = true;
+  // The handler may close the socket or wait nested: `w` is not used again.
+  window->on_message(w->msg, static_cast<std::uintptr_t>(fd), 1);
 }
 
 int select_read(void*, int fd, std::int32_t hwnd, std::uint16_t msg) {
@@ -69,11 +76,9 @@ int select_read(void*, int fd, std::int32_t hwnd, std::uint16_t msg) {
   w.id = all.next_id++;
   w.hwnd = static_cast<Hwnd>(hwnd);
   w.msg = msg;
-  w.notifier = std::make_unique<QSocketNotifier>(static_cast<qintptr>(fd), QSocketNotifier::Read);
+  w.notifier.reset(new QSocketNotifier(static_cast<qintptr>(fd), QSocketNotifier::Read));
   const std::uint64_t id = w.id;
-  QObject::connect(w.notifier.get(), &QSocketNotifier::activated, [fd, id] {
-    if (Watch* x = find_watch(fd, id)) post_notification(fd, *x);
-  });
+  QObject::connect(w.notifier.get(), &QSocketNotifier::activated, [fd, id] { report(fd, id); });
   return 0;
 }
 
@@ -82,12 +87,10 @@ void cancel(void*, int fd) { watches().by_fd.erase(fd); }
 void read_done(void*, int fd) {
   auto& map = watches().by_fd;
   auto it = map.find(fd);
-  if (it == map.end() || it->second.queued) return;  // a queued message will lead to the next read
-  if (datagram_waiting(fd)) {
-    post_notification(fd, it->second);
-  } else {
-    it->second.notifier->setEnabled(true);
-  }
+  if (it == map.end()) return;
+  Watch& w = it->second;
+  w.outstanding = false;
+  if (!w.notifier->isEnabled()) w.notifier->setEnabled(true);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/window.h"
 #include "sockhub/sockhub.h"
 #include "tests/sockhub/raw_udp.h"
+#include "tests/support/cpu_time.h"
 
 using sockhubtest::RawUdp;
 
@@ -118,8 +119,11 @@ TEST_F(SocketNotify, UnreadNotificationIsNotRepeatedAndAReadResumesThem) {
   w.reads = false;
   send(0, 3);
   ASSERT_TRUE(wait_for([&] { return w.messages == 1; }));
+  const double cpu0 = wuqtest::process_cpu_seconds();
   settle();
   EXPECT_EQ(w.messages, 1);  // never a second one queued while the first is unread
+  // The waiting datagrams must not keep the event loop turning meanwhile.
+  EXPECT_LT(wuqtest::process_cpu_seconds() - cpu0, 0.1);
 
   // Reads outside any notification still announce the rest, but two in a
   // row queue only one message between them.
