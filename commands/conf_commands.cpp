@@ -25,7 +25,7 @@ std::int16_t n_cst_wuqmanager::run_conf(const std::string& as_agentip, std::uint
   const std::int32_t ll_pkid =
       of_pushmsg(broadcast ? std::string(broadcast_agent) : as_agentip, pack_cf, "D", ls_func, ls_sequ, ls_len + data);
   if (broadcast) {
-    if (inv_sockhub != nullptr) inv_sockhub->of_broadcast(wuq_port, ls_frame);
+    if (n_cst_sockhub* messenger = inv_sockhub.get()) messenger->of_broadcast(wuq_port, ls_frame);
   } else {
     send_frame(as_agentip, ai_portno, ls_frame);
   }

@@ -25,7 +25,9 @@ bool n_cst_wuqmanager::terminal_fits(std::int16_t ai_termno) const {
 void n_cst_wuqmanager::send_frame(const std::string& as_agentip, std::uint16_t ai_portno,
                                   const std::string& as_frame) {
   // A send that fails shows only as missing answers, which the waits report.
-  if (inv_sockhub != nullptr) inv_sockhub->of_send(as_agentip, ai_portno, as_frame);
+  // A messenger that has gone (its window closed) sends nothing, as a
+  // messenger without a socket would.
+  if (n_cst_sockhub* messenger = inv_sockhub.get()) messenger->of_send(as_agentip, ai_portno, as_frame);
 }
 
 std::int16_t n_cst_wuqmanager::run_work(const std::string& as_agentip, std::uint16_t ai_portno,
@@ -68,6 +70,9 @@ std::int16_t n_cst_wuqmanager::run_work(const std::string& as_agentip, std::uint
     case SwitchWait::Never: break;
   }
 
+  // A handler inside a wait may destroy this manager; the command then ends
+  // with -1 and touches it no more.
+  const auto life = lifeline_.watch();
   std::string ll_rc;
   std::int16_t li_rc = no_action;
   if (step1) {
@@ -76,9 +81,12 @@ std::int16_t n_cst_wuqmanager::run_work(const std::string& as_agentip, std::uint
     } else {
       li_rc = starts_with(ll_rc, "ok") ? success : request_failure;
     }
+    if (life.expired()) return failure;
   }
 
-  if (of_popuprc(ll_pkid, ll_rc) != failure) {
+  const std::int16_t answered = of_popuprc(ll_pkid, ll_rc);
+  if (life.expired()) return failure;
+  if (answered != failure) {
     if (frame.rule == ReplyRule::AnyAnswer) {
       if (frame.reply_out != nullptr) *frame.reply_out = ll_rc;
       return success;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "link/lifeline.h"
 #include "platform/window.h"
 
 namespace wuq {
@@ -51,6 +52,9 @@ class n_cst_sockhub {
 
   void ue_note() {}
 
+  // Tells whoever keeps a pointer to this messenger whether it still exists.
+  const Lifeline& lifeline() const { return lifeline_; }
+
   std::string is_hostname;
   std::string is_hostaddress;
   platform::Hwnd iui_handle = 0;
@@ -61,6 +65,7 @@ class n_cst_sockhub {
  private:
   explicit n_cst_sockhub(std::unique_ptr<SockhubLibrary> lib);
   std::unique_ptr<SockhubLibrary> lib_;
+  Lifeline lifeline_;
 };
 
 }  // namespace wuq

@@ -4,6 +4,7 @@
 
 #include "link/dw_downbuffer.h"
 #include "link/dw_messagebuffer.h"
+#include "link/n_cst_sockhub.h"
 
 namespace wuq {
 
@@ -25,7 +26,7 @@ n_cst_wuqmanager::~n_cst_wuqmanager() {
 }
 
 std::int16_t n_cst_wuqmanager::of_registerudp(n_cst_sockhub* apo_udp) {
-  inv_sockhub = apo_udp;
+  inv_sockhub = Watched<n_cst_sockhub>(apo_udp);
   return 0;
 }
 

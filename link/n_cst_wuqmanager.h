@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "link/business_window.h"
+#include "link/lifeline.h"
 #include "link/n_base.h"
 #include "link/n_cst_wuq_timing.h"
 #include "link/wuq_variant.h"
@@ -80,6 +81,8 @@ class n_cst_wuqmanager : public n_base {
   n_cst_wuqmanager& operator=(const n_cst_wuqmanager&) = delete;
 
   const WuqVariant& variant() const { return variant_; }
+  // Expires when this manager is destroyed; a wait holds a watch() of it.
+  const Lifeline& lifeline() const { return lifeline_; }
 
   // ---- Lifecycle and binding -------------------------------------------
   std::int16_t of_registerudp(n_cst_sockhub* apo_udp);
@@ -192,7 +195,7 @@ class n_cst_wuqmanager : public n_base {
                               std::string& as_baudrate, std::string& as_pollflag);
 
   // ---- State (named as the design names it) ------------------------------------------
-  n_cst_sockhub* inv_sockhub = nullptr;
+  Watched<n_cst_sockhub> inv_sockhub;
   std::vector<stru_agentlist> istru_agentlist;
   std::unique_ptr<n_cst_wuq_timing> inv_wuq_timing;
   services::n_cst_string inv_string;
@@ -257,6 +260,7 @@ class n_cst_wuqmanager : public n_base {
   std::unordered_map<std::string, std::size_t> agent_index_;
 
   WuqVariant variant_;
+  Lifeline lifeline_;
 };
 
 }  // namespace wuq

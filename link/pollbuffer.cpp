@@ -84,9 +84,13 @@ std::int16_t n_cst_wuqmanager::wait_for_mark(std::int32_t al_pkid, Mark mark, st
   // Handlers that run inside the wait (replies, ticks, further commands with
   // waits of their own) may add and remove rows, so the row is looked up by
   // its key at every poll and never remembered by number.
+  // A handler may even destroy this manager: the wait then ends at once and
+  // touches nothing of it again.
+  const auto life = lifeline_.watch();
   bool gone = false;
   std::string ls_rc;
   const auto answered = [&] {
+    if (life.expired()) return true;
     const long ll_row = find_pending(al_pkid);
     if (ll_row == 0) {
       gone = true;
@@ -105,7 +109,7 @@ std::int16_t n_cst_wuqmanager::wait_for_mark(std::int32_t al_pkid, Mark mark, st
 
   platform::yield();
   const bool done = platform::wait_until(answered, limit_ms, clk, start);
-  if (gone) return failure;
+  if (life.expired() || gone) return failure;
   if (remove) ids_pollbuffer->delete_row(find_pending(al_pkid));
   if (!done) return failure;
   as_rc = ls_rc;

@@ -54,9 +54,7 @@ std::int16_t n_cst_wuqmanager::of_workresponse(const std::string& as_agentip, st
   const std::string ls_sequ = platform::text::zero_pad(ai_sequ, 3);
 
   const std::int32_t ll_pkid = of_pushmsg(as_agentip, pack_wk, ls_termno, work_response, ls_sequ, ls_len + as_rc);
-  if (inv_sockhub != nullptr) {
-    inv_sockhub->of_send(as_agentip, wuq_port, std::string(pack_wk) + ls_termno + work_response + ls_sequ + ls_len + as_rc);
-  }
+  send_frame(as_agentip, wuq_port, std::string(pack_wk) + ls_termno + work_response + ls_sequ + ls_len + as_rc);
 
   std::string ls_reply;
   if (of_popuprc(ll_pkid, ls_reply) == failure) return failure;
@@ -73,6 +71,8 @@ void n_cst_wuqmanager::yvt_retrysend() {
 
   platform::RowStore& rows = *ids_downbuffer;
   const long n = rows.row_count();
+  // Each send waits, and a handler inside the wait may destroy this manager.
+  const auto life = lifeline_.watch();
   if (n > 0 && variant_.retry_beeps) platform::beep(5);
 
   // Last to first: deleting a row moves only rows already visited (or rows
@@ -97,6 +97,8 @@ void n_cst_wuqmanager::yvt_retrysend() {
         rc = of_hurry(*agentip, wuq_port, term, text);
       }
     }
+
+    if (life.expired()) return;
 
     if (rc == success) {
       rows.delete_row(r);
