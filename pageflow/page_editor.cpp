@@ -1,0 +1,121 @@
+#include "pageflow/page_editor.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QValidator>
+#include <algorithm>
+
+#include "pageflow/mockups.h"
+#include "platform/ui/screen_text.h"
+#include "platform/ui/text_filter.h"
+
+namespace pageflow {
+namespace {
+
+// One edit over the picture. Plain edits are white and borderless, sunk
+// ones keep the system's lowered frame and colours.
+struct EditSpec {
+  const char* name;
+  int field;  // 0-based
+  QRect place;
+  const char* face;
+  int points;
+  bool plain;
+  bool fires;
+};
+
+// Each editor's edits in keyboard-focus order.
+std::vector<EditSpec> edits_of(int type) {
+  switch (type) {
+    case 1: return {{"sle_1", 0, {34, 1, 140, 21}, "宋体", 9, false, false}};
+    case 2: return {{"sle_1", 0, {30, 0, 100, 21}, "宋体", 9, false, false}};
+    case 3: return {{"sle_1", 0, {33, 1, 131, 21}, "Arial", 12, false, false}};
+    case 4:
+      return {{"sle_1", 0, {34, 1, 139, 20}, "宋体", 9, false, false},
+              {"sle_2", 1, {64, 168, 200, 24}, "宋体", 14, true, true}};
+    case 5:
+      return {{"sle_3", 1, {107, 58, 200, 58}, "宋体", 9, true, true},
+              {"sle_2", 0, {32, 1, 157, 21}, "宋体", 9, true, true},
+              {"sle_4", 2, {18, 149, 87, 24}, "宋体", 9, true, true}};
+    case 7:
+      return {{"sle_1", 0, {32, 1, 141, 21}, "宋体", 9, false, false},
+              {"sle_2", 1, {30, 165, 254, 32}, "宋体", 9, false, false}};
+    default: return {};
+  }
+}
+
+// "$" and TAB separate pages and fields in the flow text.
+const QString kSeparators = QStringLiteral("$\t");
+
+}  // namespace
+
+page_editor::page_editor(int type, QWidget* parent) : QWidget(parent), type_(type) {
+  setFixedSize(kWidth, kHeight);
+  auto* picture = new QLabel(this);
+  picture->setObjectName("p_1");
+  picture->setGeometry(0, 0, 320, 240);
+  picture->setPixmap(QPixmap::fromImage(mockup(mockup_name(type))));
+  picture->setFocusPolicy(Qt::NoFocus);
+
+  QWidget* previous = nullptr;
+  for (const EditSpec& s : edits_of(type)) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(s.name);
+    edit->setGeometry(s.place);
+    QFont font(QString::fromUtf8(s.face), s.points);
+    font.setBold(false);
+    edit->setFont(font);
+    if (s.plain) {
+      edit->setFrame(false);
+      QPalette pal = edit->palette();
+      pal.setColor(QPalette::Base, Qt::white);
+      pal.setColor(QPalette::Text, Qt::black);
+      edit->setPalette(pal);
+    }
+    platform::ui::refuse_characters(edit, kSeparators);
+    edit->raise();
+    if (previous) setTabOrder(previous, edit);
+    previous = edit;
+    edits_.push_back({edit, s.field, s.fires});
+    const Edit e = edits_.back();
+    connect(edit, &QLineEdit::editingFinished, this, [this, e] { finished(e); });
+  }
+  std::sort(edits_.begin(), edits_.end(), [](const Edit& a, const Edit& b) { return a.field < b.field; });
+}
+
+int page_editor::of_setdata(const std::vector<std::string>& as_data) {
+  for (const Edit& e : edits_) {
+    const auto k = static_cast<std::size_t>(e.field);
+    // A stored text is shown whole, separators included; the refusal is for
+    // what the user types.
+    const QValidator* refusal = e.edit->validator();
+    e.edit->setValidator(nullptr);
+    e.edit->setText(k < as_data.size() ? platform::ui::to_screen(as_data[k]) : QString());
+    e.edit->setValidator(refusal);
+  }
+  return 0;
+}
+
+int page_editor::of_getdata(std::vector<std::string>& as_data) const {
+  for (const Edit& e : edits_) {
+    const auto k = static_cast<std::size_t>(e.field);
+    if (as_data.size() <= k) as_data.resize(k + 1);
+    as_data[k] = platform::ui::from_screen(e.edit->text());
+  }
+  return 0;
+}
+
+void page_editor::finish_editing() {
+  for (const Edit& e : edits_) finished(e);
+}
+
+void page_editor::finished(const Edit& e) {
+  // Only a user's change counts: setText clears the flag, typing sets it.
+  if (!e.edit->isModified()) return;
+  e.edit->setModified(false);
+  if (e.fires) emit yvt_change();
+  emit edited();
+}
+
+}  // namespace pageflow

@@ -1,0 +1,40 @@
+#pragma once
+// Finding the designer's controls by their names, as a user would by sight.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QWidget>
+#include <string>
+
+#include "platform/codec.h"
+
+namespace pftest {
+
+template <class T>
+T* child(const QObject* parent, const char* name) {
+  T* found = parent->findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(found, nullptr) << name;
+  return found;
+}
+
+inline std::string gbk(const char* utf8) { return platform::codec::utf8_to_gbk(utf8); }
+
+}  // namespace pftest
+
+#include <QTest>
+
+namespace pftest {
+
+// Types `text` into `w` key by key, as a keyboard would; characters with no
+// key of their own arrive as the text of a key event, as an input method
+// delivers them.
+inline void type_text(QWidget* w, const QString& text) {
+  for (const QChar ch : text) {
+    if (ch.unicode() < 128)
+      QTest::keyClicks(w, QString(ch));
+    else
+      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_A, QString(ch), Qt::NoModifier);
+  }
+}
+
+}  // namespace pftest

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "pageflow/dw_pdlist.h"
+#include "pageflow/page_editor.h"
+#include "pageflow/w_add_p.h"
+#include "pageflow/w_setpd.h"
+#include "tests/pageflow/gui_helpers.h"
+
+using pageflow::dw_pdlist;
+using pageflow::page_editor;
+using pageflow::w_add_p;
+using pageflow::w_setpd;
+using pftest::child;
+using pftest::gbk;
+
+namespace {
+
+void type_into(const QObject* editor, const char* edit, const QString& text) {
+  auto* e = child<QLineEdit>(editor, edit);
+  e->clear();
+  pftest::type_text(e, text);
+}
+
+// The one editor a window shows, 0 when none.
+int shown_type(const QWidget& window) {
+  int shown = 0;
+  for (int t = 1; t <= 8; ++t)
+    if (!child<QWidget>(&window, QStringLiteral("uo_%1").arg(t).toLatin1())->isHidden()) {
+      EXPECT_EQ(shown, 0) << "two editors shown";
+      shown = t;
+    }
+  return shown;
+}
+
+QString shown_text(const QWidget& window, int type, const char* edit) {
+  return child<QLineEdit>(child<QWidget>(&window, QStringLiteral("uo_%1").arg(type).toLatin1()), edit)->text();
+}
+
+QTableView* list_of(const QWidget& w) { return child<QTableView>(&w, "dw_1"); }
+int current_row(const QWidget& w) { return list_of(w)->currentIndex().row(); }
+bool selected(const QWidget& w, int row) { return list_of(w)->selectionModel()->isRowSelected(row, {}); }
+void click(const QWidget& w, const char* button) { QTest::mouseClick(child<QPushButton>(&w, button), Qt::LeftButton); }
+void go_to(const QWidget& w, int row) {
+  QTableView* list = list_of(w);
+  list->setCurrentIndex(list->model()->index(row, 1));
+}
+
+// Runs `act` on the modal dialog that the next click opens.
+void on_next_dialog(std::function<void(QWidget*)> act) {
+  QTimer::singleShot(0, [act] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    act(dialog);
+  });
+}
+
+const std::string kP6 = "\\a6\t" + gbk("安排技师");
+
+}  // namespace
+
+TEST(AddPage, OkAppendsOneEntryOfTheCheckedType) {
+  struct Case {
+    const char* radio;
+    std::vector<std::pair<const char*, const char*>> typed;  // editor, edit
+    std::string pt, pd;
+  };
+  const Case cases[] = {
+      {nullptr, {}, "\\a1", "\\a1\t"},
+      {"rb_1", {{"uo_1", "sle_1"}}, "\\a1", "\\a1\tA"},
+      {"rb_2", {{"uo_2", "sle_1"}}, "\\a2", "\\a2\tA"},
+      {"rb_4", {{"uo_3", "sle_1"}}, "\\a3", "\\a3\tA"},
+      {"rb_3", {}, "\\a4", "\\a4\t\t"},
+      {"rb_3", {{"uo_4", "sle_1"}, {"uo_4", "sle_2"}}, "\\a4", "\\a4\tA\tB"},
+      {"rb_6", {}, "\\a5", "\\a5\t\t\t"},
+      {"rb_6", {{"uo_5", "sle_2"}, {"uo_5", "sle_3"}, {"uo_5", "sle_4"}}, "\\a5", "\\a5\tA\tB\tC"},
+      {"rb_5", {{"uo_1", "sle_1"}}, "\\a6", kP6},
+      {"rb_7", {{"uo_7", "sle_1"}, {"uo_7", "sle_2"}}, "\\a7", "\\a7\tA\tB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pd);
+    dw_pdlist list;
+    list.load(std::string("$\\a2\tfirst"));
+    w_add_p dialog(&list);
+    dialog.show();
+    EXPECT_TRUE(child<QRadioButton>(&dialog, "rb_1")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(&dialog, "rb_8")->isHidden());
+    EXPECT_EQ(shown_type(dialog), 1);
+    type_into(child<QWidget>(&dialog, "uo_2"), "sle_1", "other type");  // dropped unless P2 is chosen
+    if (c.radio) QTest::mouseClick(child<QRadioButton>(&dialog, c.radio), Qt::LeftButton, {}, QPoint(5, 5));
+    char letter = 'A';
+    for (const auto& [editor, edit] : c.typed) type_into(child<QWidget>(&dialog, editor), edit, QString(QChar(letter++)));
+    click(dialog, "cb_1");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(dialog.added_row(), 1);
+    EXPECT_EQ(list.pt(1), c.pt);
+    EXPECT_EQ(list.pd(1), c.pd);
+  }
+}
+
+TEST(AddPage, RadioShowsItsEditorAndKeepsTexts) {
+  dw_pdlist list;
+  w_add_p dialog(&list);
+  dialog.show();
+  type_into(child<QWidget>(&dialog, "uo_1"), "sle_1", "kept");
+  QTest::mouseClick(child<QRadioButton>(&dialog, "rb_3"), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(shown_type(dialog), 4);
+  QTest::mouseClick(child<QRadioButton>(&dialog, "rb_6"), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(shown_type(dialog), 5);
+  QTest::mouseClick(child<QRadioButton>(&dialog, "rb_1"), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(shown_text(dialog, 1, "sle_1"), "kept");
+  click(dialog, "cb_2");
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_EQ(list.rowCount(), 0);
+}
+
+TEST(PageFlowWindow, OpensWithoutPages) {
+  for (const platform::Nullable<std::string>& flow : {platform::Nullable<std::string>(), platform::Nullable<std::string>("")}) {
+    w_setpd window(flow);
+    window.show();
+    EXPECT_EQ(list_of(window)->model()->rowCount(), 0);
+    EXPECT_EQ(shown_type(window), 0);
+    EXPECT_FALSE(child<QPushButton>(&window, "cb_4")->isEnabled());
+    click(window, "cb_1");
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(window.flow(), "");
+  }
+}
+
+TEST(PageFlowWindow, ShowsEachPageInItsEditorAndWritesBackUnchanged) {
+  const std::string flow = "$\\a1\tT1\tmore$\\a2\tT2$\\a4\tTitle\t$" + kP6 + "$\\a8$\\a9\tx$$\\a5\tt\tp\tl$\\a7\tW1\tW2";
+  w_setpd window(flow);
+  window.show();
+  EXPECT_EQ(current_row(window), 0);
+  EXPECT_TRUE(selected(window, 0));
+  EXPECT_TRUE(child<QPushButton>(&window, "cb_4")->isEnabled());
+  EXPECT_EQ(shown_type(window), 1);
+  EXPECT_EQ(shown_text(window, 1, "sle_1"), "T1\tmore");
+  struct Seen {
+    int row, type;
+    const char* edit;
+    const char* text;
+  };
+  const Seen seen[] = {{1, 2, "sle_1", "T2"}, {2, 4, "sle_1", "Title"}, {2, 4, "sle_2", ""}, {3, 6, nullptr, nullptr},
+                       {4, 8, nullptr, nullptr}, {5, 0, nullptr, nullptr}, {6, 0, nullptr, nullptr},
+                       {7, 5, "sle_3", "p"}, {7, 5, "sle_4", "l"}, {8, 7, "sle_2", "W2"}};
+  for (const Seen& s : seen) {
+    go_to(window, s.row);
+    EXPECT_EQ(shown_type(window), s.type) << s.row;
+    EXPECT_TRUE(selected(window, s.row));
+    EXPECT_FALSE(selected(window, 0));
+    if (s.edit) {
+      EXPECT_EQ(shown_text(window, s.type, s.edit), s.text) << s.row;
+    }
+  }
+  click(window, "cb_1");
+  EXPECT_EQ(window.flow(), flow);
+}
+
+TEST(PageFlowWindow, ChangesInEveryEditorReachTheirOwnPage) {
+  const std::string flow = "$\\a1\tT1$\\a4\tTitle\tOld$\\a5\tt\tp\tl$\\a7\tW1\tW2$\\a3\tC";
+  w_setpd window(flow);
+  window.show();
+  const QWidget* uo_1 = child<QWidget>(&window, "uo_1");
+  type_into(uo_1, "sle_1", "New1");
+  go_to(window, 1);  // moving in code: the edit never lost the focus
+  type_into(child<QWidget>(&window, "uo_4"), "sle_1", "NewTitle");
+  type_into(child<QWidget>(&window, "uo_4"), "sle_2", "NewPrompt");
+  go_to(window, 2);
+  type_into(child<QWidget>(&window, "uo_5"), "sle_4", "Label");
+  go_to(window, 3);
+  type_into(child<QWidget>(&window, "uo_7"), "sle_2", "Wait");
+  go_to(window, 4);
+  type_into(child<QWidget>(&window, "uo_3"), "sle_1", "Call");
+  click(window, "cb_1");  // OK straight after typing
+  EXPECT_EQ(window.flow(), "$\\a1\tNew1$\\a4\tNewTitle\tNewPrompt$\\a5\tt\tp\tLabel$\\a7\tW1\tWait$\\a3\tCall");
+}
+
+TEST(PageFlowWindow, DeletesAndAdds) {
+  w_setpd window(std::string("$\\a1\tA$\\a2\tB$\\a3\tC"));
+  window.show();
+  go_to(window, 2);
+  click(window, "cb_4");  // the last page: the new last one is shown
+  EXPECT_EQ(current_row(window), 1);
+  EXPECT_EQ(shown_type(window), 2);
+  go_to(window, 0);
+  click(window, "cb_4");  // the following page moves up
+  EXPECT_EQ(current_row(window), 0);
+  EXPECT_EQ(shown_text(window, 2, "sle_1"), "B");
+
+  on_next_dialog([](QWidget* add) {
+    QTest::mouseClick(child<QRadioButton>(add, "rb_3"), Qt::LeftButton, {}, QPoint(5, 5));
+    type_into(child<QWidget>(add, "uo_4"), "sle_2", "Swipe");
+    click(*add, "cb_1");
+  });
+  click(window, "cb_3");
+  EXPECT_EQ(current_row(window), 1);
+  EXPECT_TRUE(selected(window, 1));
+  EXPECT_EQ(shown_type(window), 4);
+  EXPECT_EQ(shown_text(window, 4, "sle_2"), "Swipe");
+
+  on_next_dialog([](QWidget* add) { click(*add, "cb_2"); });
+  click(window, "cb_3");
+  EXPECT_EQ(list_of(window)->model()->rowCount(), 2);
+
+  click(window, "cb_4");
+  click(window, "cb_4");  // the only page
+  EXPECT_EQ(shown_type(window), 0);
+  EXPECT_FALSE(child<QPushButton>(&window, "cb_4")->isEnabled());
+  click(window, "cb_1");
+  EXPECT_EQ(window.flow(), "");
+}
+
+TEST(PageFlowWindow, CancelKeepsNothing) {
+  w_setpd window(std::string("$\\a1\tA"));
+  window.show();
+  type_into(child<QWidget>(&window, "uo_1"), "sle_1", "typed");
+  click(window, "cb_4");
+  click(window, "cb_2");
+  EXPECT_EQ(window.result(), QDialog::Rejected);
+  EXPECT_EQ(window.flow(), "");
+}
+
+TEST(PageFlowWindow, TextBeforeTheFirstPageIsAPageOfItsOwn) {
+  const std::string flow = "lead\t$\\a1\tA";
+  {
+    w_setpd window(flow);
+    window.show();
+    EXPECT_EQ(list_of(window)->model()->rowCount(), 2);
+    EXPECT_EQ(shown_type(window), 0);
+    EXPECT_TRUE(child<QPushButton>(&window, "cb_4")->isEnabled());
+    click(window, "cb_1");
+    EXPECT_EQ(window.flow(), flow);
+  }
+  w_setpd window(flow);
+  window.show();
+  click(window, "cb_4");  // the user drops it
+  click(window, "cb_1");
+  EXPECT_EQ(window.flow(), "$\\a1\tA");
+}
