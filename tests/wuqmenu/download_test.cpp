@@ -1,0 +1,235 @@
+// The download end to end: the real window, real sockets and the simulated
+// switch. Checks the exact frames the switch receives, what the progress
+// display shows and the one message that ends the download.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/text.h"
+#include "tests/support/simswitch.h"
+#include "tests/wuqmenu/window_rig.h"
+
+namespace wuqmenu {
+namespace {
+
+using wuqtest::Frame;
+using wuqtest::Reply;
+using Frames = std::vector<std::string>;
+
+const QString kSuccess = QString::fromUtf8("下载菜单项目成功完成");
+const QString kFailure = QString::fromUtf8("下载菜单项目失败！");
+const QString kClearRefused = QString::fromUtf8("复位菜单失败！");
+
+// Two items, the second with a two-page flow.
+const std::string kTwoItems =
+    kHeadingLine + "\tA\t!\tone\t\r\n" + "\tB\t!\ttwo\t$\\a4\tT\tR$\\a7\tU\\nV\r\n";
+const std::string kRecord1 = "0\tA!\tone\t";
+const std::string kRecord2 = "1\tB!\ttwo\t\x07" "4\tT\tR\t\x07" "7\tU\nV";
+
+// Builds the frames a download should send, numbering them as it goes.
+class Expected {
+ public:
+  explicit Expected(int first_seq = 1) : seq_(first_seq) {}
+  Expected& rooms() { return add("confD5" + next() + "000"); }
+  Expected& clear(char term) { return add(work(term) + next() + "0013\t5"); }
+  Expected& record(char term, const std::string& record) {
+    const std::string data = "3\t" + record;
+    return add(work(term) + next() + platform::text::zero_pad(static_cast<long long>(data.size())) + data);
+  }
+  Expected& save(char term) { return add(work(term) + next() + "001D"); }
+  Expected& terminal(char term) { return clear(term).record(term, kRecord1).record(term, kRecord2).save(term); }
+  Frames frames;
+
+ private:
+  static std::string work(char term) { return std::string("work") + term + "?"; }
+  std::string next() { return platform::text::zero_pad(seq_++); }
+  Expected& add(std::string f) {
+    frames.push_back(std::move(f));
+    return *this;
+  }
+  int seq_;
+};
+
+class Download : public ::testing::Test {
+ protected:
+  void start(const std::string& menu, const std::string& rooms) {
+    wuqtest::SimSwitchOptions options;
+    options.script.rooms = rooms;
+    sw = std::make_unique<wuqtest::SimSwitch>(options);
+    rig = std::make_unique<WindowRig>(menu);
+    rig->control<QLineEdit>("sle_1")->setText("127.0.0.2");
+  }
+  // Clicks the download button with `filter` typed as the room; returns the
+  // frames the switch received for it.
+  Frames download(const QString& filter = {}) {
+    rig->control<QLineEdit>("em_1")->setText(filter);
+    const std::size_t before = sw->frame_count();
+    QTest::mouseClick(rig->control<QPushButton>("cb_7"), Qt::LeftButton);
+    Frames out;
+    for (const Frame& f : sw->frames())
+      if (f.index > before) out.push_back(f.raw);
+    return out;
+  }
+  QString last_message() const { return rig->messages.shown().empty() ? QString() : rig->messages.shown().back().text; }
+  QProgressBar* bar() const { return rig->control<QProgressBar>("hpb_1"); }
+  QLabel* status() const { return rig->control<QLabel>("st_1"); }
+
+  std::unique_ptr<wuqtest::SimSwitch> sw;
+  std::unique_ptr<WindowRig> rig;
+};
+
+TEST_F(Download, TwoTerminalsGetTheWholeMenuInListOrder) {
+  start(kTwoItems, "1:101\t2:102");
+  EXPECT_EQ(download(), Expected().rooms().terminal('1').terminal('2').frames);
+  ASSERT_EQ(rig->messages.shown().size(), 1u);
+  EXPECT_EQ(rig->messages.shown()[0].icon, platform::ui::Icon::Information);
+  EXPECT_EQ(rig->messages.shown()[0].title, QString::fromUtf8("提示信息"));
+  EXPECT_EQ(last_message(), kSuccess);
+  EXPECT_TRUE(bar()->isHidden());
+  EXPECT_TRUE(status()->isHidden());
+  EXPECT_EQ(bar()->maximum(), 2);
+  EXPECT_EQ(bar()->value(), 2);
+  EXPECT_EQ(status()->text(), "2:102 ->two");  // the list's last entry keeps its blank
+  EXPECT_TRUE(rig->control<QPushButton>("cb_7")->isEnabled());
+  EXPECT_TRUE(rig->control<QPushButton>("cb_1")->isEnabled());
+}
+
+TEST_F(Download, RoomFilterIsExactAndCaseSensitive) {
+  start(kTwoItems, "1:Red\t2: Blue \t3:red\t4:Blue");
+  struct Case {
+    const char* filter;
+    std::vector<char> terminals;
+  };
+  const Case cases[] = {
+      {"Red", {'1'}},
+      {"red", {'3'}},
+      {"Blue", {'2', '4'}},  // the room name is trimmed, and the last entry's blank too
+      {" Blue", {}},         // the filter is not
+      {"  ", {}},
+      {"Green", {}},
+  };
+  int seq = 1;
+  for (const Case& c : cases) {
+    Expected want(seq);
+    want.rooms();
+    for (char t : c.terminals) want.terminal(t);
+    EXPECT_EQ(download(QString::fromLatin1(c.filter)), want.frames) << "filter '" << c.filter << "'";
+    EXPECT_EQ(last_message(), kSuccess) << c.filter;
+    seq += static_cast<int>(want.frames.size());
+  }
+}
+
+TEST_F(Download, RefusedRecordStillSavesThatTerminalGoesOnAndEndsInFailure) {
+  start(kTwoItems, "1:a\t2:b\t3:c");
+  sw->set_handler([this](const Frame& f) -> std::vector<Reply> {
+    if (f.head == "work" && f.term == "2" && f.data.rfind("3\t0\t", 0) == 0)
+      return {{"work2!" + f.seq + "000" + "0"}};  // the terminal refuses its first record
+    return sw->default_replies(f);
+  });
+  EXPECT_EQ(download(),
+            Expected().rooms().terminal('1').clear('2').record('2', kRecord1).save('2').terminal('3').frames);
+  EXPECT_EQ(last_message(), kFailure);
+  EXPECT_EQ(rig->messages.shown().back().icon, platform::ui::Icon::Stop);
+  EXPECT_TRUE(bar()->isHidden());
+}
+
+TEST_F(Download, UnansweredClearStopsAtOnceAndLeavesTheDisplay) {
+  start(kTwoItems, "1:a\t2:b\t3:c");
+  sw->set_handler([this](const Frame& f) -> std::vector<Reply> {
+    if (f.head == "work" && f.term == "2") return {};  // terminal 2 is silent
+    return sw->default_replies(f);
+  });
+  EXPECT_EQ(download(), Expected().rooms().terminal('1').clear('2').frames);
+  ASSERT_EQ(rig->messages.shown().size(), 1u);
+  EXPECT_EQ(last_message(), kClearRefused);
+  EXPECT_EQ(rig->messages.shown()[0].icon, platform::ui::Icon::Stop);
+  EXPECT_FALSE(bar()->isHidden());
+  EXPECT_FALSE(status()->isHidden());
+  EXPECT_EQ(bar()->value(), 1);
+  EXPECT_EQ(status()->text(), "1:a->two");
+
+  // The next download hides the display, even one that gets no room list.
+  wuqtest::Script silent = sw->script();
+  silent.conf_answer = false;
+  sw->set_handler({});
+  sw->set_script(silent);
+  EXPECT_EQ(download().size(), 1u);
+  EXPECT_EQ(last_message(), kFailure);
+  EXPECT_TRUE(bar()->isHidden());
+  EXPECT_TRUE(status()->isHidden());
+}
+
+TEST_F(Download, NoRoomListTouchesNoTerminalAndShowsNoProgress) {
+  start(kTwoItems, "1:a");
+  wuqtest::Script silent = sw->script();
+  silent.conf_answer = false;
+  sw->set_script(silent);
+  EXPECT_EQ(download(), Expected().rooms().frames);
+  EXPECT_EQ(last_message(), kFailure);
+  EXPECT_EQ(bar()->maximum(), 100);  // never set up
+  EXPECT_TRUE(bar()->isHidden());
+}
+
+TEST_F(Download, EntriesWithoutAUsableTerminalAreSkipped) {
+  struct Case {
+    const char* rooms;
+    std::vector<char> terminals;
+    QString message;
+  };
+  const Case cases[] = {
+      {"0:x\t1:y", {'1'}, kSuccess},           // 0 is every terminal: never downloaded to
+      {"a:x\t0:z", {'A'}, kSuccess},           // a lower-case digit reads as upper case
+      {"10:x\t1:y", {'1'}, kFailure},          // 32 fits no terminal field
+      {":x\t2:y", {'2'}, kFailure},            // no terminal text
+      {"nocolon\t3:y", {'3'}, kFailure},
+      {"", {}, kSuccess},                      // the switch lists no terminal
+      {"4:y\t4:y", {'4', '4'}, kSuccess},      // listed twice, downloaded twice
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rooms);
+    start(kTwoItems, c.rooms);
+    Expected want;
+    want.rooms();
+    for (char t : c.terminals) want.terminal(t);
+    EXPECT_EQ(download(), want.frames);
+    EXPECT_EQ(last_message(), c.message);
+    rig.reset();  // the next case binds the PC's port again
+    sw.reset();
+  }
+}
+
+TEST_F(Download, EmptyMenuStillClearsAndSavesEachTerminal) {
+  start(kHeadingLine, "1:a");
+  EXPECT_EQ(download(), Expected().rooms().clear('1').save('1').frames);
+  EXPECT_EQ(last_message(), kSuccess);
+}
+
+TEST_F(Download, ButtonsWaitAndACloseWaitsForTheEnd) {
+  start(kTwoItems, "1:a");
+  rig->win->show();
+  wuqtest::Script slow = sw->script();
+  slow.conf_delay_ms = 100;
+  sw->set_script(slow);
+  std::vector<bool> enabled;
+  bool closed_during = false;
+  QTimer::singleShot(30, rig->win.get(), [&] {
+    for (const char* name : {"cb_1", "cb_2", "cb_3", "cb_7"}) enabled.push_back(rig->control<QPushButton>(name)->isEnabled());
+    rig->win->close();
+    closed_during = !rig->win->isVisible();
+  });
+  const Frames sent = download();
+  EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, false}));
+  EXPECT_FALSE(closed_during);
+  EXPECT_EQ(sent, Expected().rooms().terminal('1').frames);
+  EXPECT_EQ(last_message(), kSuccess);
+  EXPECT_TRUE(wuqtest::pump_until([&] { return !rig->win->isVisible(); }, 2000));  // closed once it had ended
+}
+
+}  // namespace
+}  // namespace wuqmenu

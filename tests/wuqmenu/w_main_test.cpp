@@ -1,0 +1,178 @@
+// The main window on the offscreen platform: opening on every kind of menu
+// file, the buttons that change the list, the saves and their failures, and
+// the datagram log.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "platform/ui/log_list.h"
+#include "tests/support/simswitch.h"
+#include "tests/wuqmenu/window_rig.h"
+
+namespace wuqmenu {
+namespace {
+
+const std::string kFlow = "$\\a4\tT\tR$\\a7\tU\\n\tC:\\x";
+// 菜单 and a name whose first character's trail byte is a backslash byte.
+const std::string kMenu = kHeadingLine + "\tA\t+\t\xB2\xCB\xB5\xA5\t\r\n" + "\tA\t1\tsub\t" + kFlow + "\r\n" +
+                          "\tB\t!\t\xB1\x5C\xC7\xA9\t$\\a1\tx$y\r\n" + "\tC\t\tbare\t\r\n";
+
+void click_row(WindowRig& rig, int row) {
+  auto* view = rig.control<QTableView>("dw_1");
+  const QRect cell = view->visualRect(view->model()->index(row - 1, 1));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void click(WindowRig& rig, const char* button) {
+  QTest::mouseClick(rig.control<QPushButton>(button), Qt::LeftButton);
+}
+
+TEST(MainWindow, OpensWithNoFileEmptyAndCreatesTheFileAtTheFirstAdd) {
+  WindowRig rig;
+  EXPECT_EQ(rig.win->objectName(), "w_main");
+  EXPECT_EQ(rig.win->windowTitle(), QString::fromUtf8("澜钮宁菜单设置"));
+  for (const char* name : {"cb_1", "cb_2", "cb_3", "cb_5", "cb_6", "cb_7"})
+    EXPECT_NE(rig.control<QPushButton>(name), nullptr) << name;
+  EXPECT_EQ(rig.control<QLineEdit>("sle_1")->text(), "192.168.1.66");
+  EXPECT_EQ(rig.control<QLineEdit>("em_1")->text(), "");
+  EXPECT_EQ(rig.control<QPushButton>("cb_7")->text(), QString::fromUtf8("下载（&L）"));
+  EXPECT_NE(rig.control<platform::ui::LogList>("lb_1"), nullptr);
+  EXPECT_EQ(rig.control<QLabel>("st_2")->text(), QString::fromUtf8("指定包厢号："));
+  EXPECT_TRUE(rig.control<QProgressBar>("hpb_1")->isHidden());
+  EXPECT_TRUE(rig.control<QLabel>("st_1")->isHidden());
+  EXPECT_EQ(rig.control<QTableView>("dw_1")->model()->rowCount(), 0);
+  EXPECT_FALSE(rig.control<QPushButton>("cb_2")->isEnabled());
+  EXPECT_FALSE(rig.control<QPushButton>("cb_3")->isEnabled());
+  EXPECT_EQ(rig.file(), "<no file>");
+
+  std::vector<MenuDialog> opened;
+  rig.win->set_dialog_opener([&](MenuDialog d, QWidget*, MenuList&) { opened.push_back(d); });
+  click(rig, "cb_1");
+  EXPECT_EQ(opened, std::vector<MenuDialog>{MenuDialog::w_addmenu});
+  EXPECT_EQ(rig.file(), kHeadingLine);
+  click(rig, "cb_5");  // does nothing
+  QApplication::processEvents();
+  EXPECT_TRUE(rig.messages.shown().empty());
+}
+
+TEST(MainWindow, HeadingOnlyFileIsAnEmptyList) {
+  WindowRig rig(kHeadingLine);
+  EXPECT_EQ(rig.win->menu_list().row_count(), 0);
+  WindowRig first_line_lost("\tA\t!\tfirst line is never an item\t\r\n");
+  EXPECT_EQ(first_line_lost.win->menu_list().row_count(), 0);
+}
+
+TEST(MainWindow, ItemsWithFlowsComeBackByteForByteAfterASave) {
+  WindowRig rig(kMenu);
+  auto* view = rig.control<QTableView>("dw_1");
+  ASSERT_EQ(view->model()->rowCount(), 4);
+  EXPECT_EQ(view->model()->index(1, 4).data().toString(), QString::fromUtf8(kFlow.c_str()));
+  EXPECT_EQ(view->model()->index(0, 3).data().toString(), QString::fromUtf8("菜单"));
+  click(rig, "cb_1");  // the dialog adds nothing; the save rewrites the same menu
+  EXPECT_EQ(rig.file(), kMenu);
+  WindowRig reopened(rig.file());
+  click(reopened, "cb_1");
+  EXPECT_EQ(reopened.file(), kMenu);
+}
+
+TEST(MainWindow, AddAndEditOpenTheDialogTheCurrentRowCallsFor) {
+  WindowRig rig(kMenu);
+  std::vector<MenuDialog> opened;
+  rig.win->set_dialog_opener([&](MenuDialog d, QWidget* parent, MenuList& list) {
+    EXPECT_EQ(parent, rig.win.get());
+    EXPECT_EQ(&list, &rig.win->menu_list());
+    opened.push_back(d);
+  });
+  struct Case {
+    int row;
+    MenuDialog add, edit;
+  };
+  const Case cases[] = {
+      {1, MenuDialog::w_addmenu1, MenuDialog::w_editmenu},  // "+"
+      {2, MenuDialog::w_addmenu, MenuDialog::w_editmenu1},  // second level
+      {3, MenuDialog::w_addmenu, MenuDialog::w_editmenu},   // "!"
+      {4, MenuDialog::w_addmenu, MenuDialog::w_editmenu},   // fn2 without a value
+  };
+  for (const Case& c : cases) {
+    opened.clear();
+    click_row(rig, c.row);
+    EXPECT_EQ(rig.win->menu_list().current_row(), c.row);
+    EXPECT_TRUE(rig.control<QPushButton>("cb_2")->isEnabled());
+    click(rig, "cb_1");
+    click(rig, "cb_2");
+    EXPECT_EQ(opened, (std::vector<MenuDialog>{c.add, c.edit})) << "row " << c.row;
+  }
+}
+
+TEST(MainWindow, DeleteKeepsTheSubMenuAndTheLastDeleteLeavesTheHeading) {
+  WindowRig rig(kMenu);
+  click_row(rig, 1);  // the "+" item: its second-level item stays
+  click(rig, "cb_3");
+  EXPECT_EQ(rig.file(), kHeadingLine + "\tA\t1\tsub\t" + kFlow + "\r\n" + "\tB\t!\t\xB1\x5C\xC7\xA9\t$\\a1\tx$y\r\n" +
+                            "\tC\t\tbare\t\r\n");
+  EXPECT_EQ(rig.win->menu_list().current_row(), 1);
+  for (int left = 3; left > 0; --left) click(rig, "cb_3");
+  EXPECT_EQ(rig.file(), kHeadingLine);
+  EXPECT_EQ(rig.win->menu_list().current_row(), 0);
+  EXPECT_FALSE(rig.control<QPushButton>("cb_2")->isEnabled());
+  EXPECT_FALSE(rig.control<QPushButton>("cb_3")->isEnabled());
+  EXPECT_TRUE(rig.messages.shown().empty());
+}
+
+TEST(MainWindow, FailedSaveIsReportedAndTheListKeepsTheChange) {
+  WindowRig rig(kMenu);
+  ASSERT_TRUE(rig.dir.remove());  // the folder goes: no save can land there
+  click_row(rig, 4);
+  click(rig, "cb_3");
+  EXPECT_EQ(rig.win->menu_list().row_count(), 3);
+  ASSERT_EQ(rig.messages.shown().size(), 1u);
+  const auto& m = rig.messages.shown()[0];
+  EXPECT_EQ(m.title, QString::fromUtf8("提示信息"));
+  EXPECT_EQ(m.icon, platform::ui::Icon::Stop);
+  const QStringList lines = m.text.split('\n');
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[0], QString::fromUtf8("保存菜单文件失败！"));
+  EXPECT_TRUE(lines[1].startsWith(rig.path() + ": ")) << lines[1].toStdString();
+  EXPECT_GT(lines[1].size(), rig.path().size() + 2);
+}
+
+TEST(MainWindow, UnreadableFileIsReportedAtOpenAndNeverOverwritten) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir("wuq_Menu.txt"));
+  platform::ui::MessageRecorder messages;
+  w_main win(w_main::Options{wuqtest::short_waits(wuq::WuqVariant::wuqmenu()), dir.path()});
+  QApplication::processEvents();
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_TRUE(messages.shown()[0].text.startsWith(QString::fromUtf8("读取菜单文件失败！\n") + dir.path()));
+  EXPECT_EQ(messages.shown()[0].icon, platform::ui::Icon::Stop);
+  for (int i = 0; i < 2; ++i) QTest::mouseClick(win.findChild<QPushButton*>("cb_1"), Qt::LeftButton);
+  ASSERT_EQ(messages.shown().size(), 3u);
+  EXPECT_TRUE(messages.shown()[1].text.startsWith(QString::fromUtf8("保存菜单文件失败！\n")));
+  EXPECT_TRUE(messages.shown()[2].text.startsWith(QString::fromUtf8("保存菜单文件失败！\n")));
+  EXPECT_TRUE(QFileInfo(menu_file_path(dir.path())).isDir());
+}
+
+TEST(MainWindow, EveryDatagramIsLoggedAndTheListenAnnouncementGoesOut) {
+  wuqtest::SimSwitchOptions options;
+  options.listen_broadcast = true;
+  wuqtest::SimSwitch sw(options);
+  WindowRig rig;
+  const auto announcement = sw.wait_for_frame(1, 2000);
+  ASSERT_TRUE(announcement.has_value());
+  EXPECT_EQ(announcement->raw, "Start Listen......");
+  sw.send_heartbeat();
+  sw.send_raw("\xC4\xE3 anything");
+  auto* log = rig.control<platform::ui::LogList>("lb_1");
+  ASSERT_TRUE(wuqtest::pump_until([&] { return log->count() == 2; }, 2000));
+  EXPECT_TRUE(log->line(0).startsWith(" htbt"));
+  EXPECT_TRUE(log->line(1).contains(QString::fromUtf8("你 anything")));
+}
+
+}  // namespace
+}  // namespace wuqmenu

@@ -1,0 +1,107 @@
+#pragma once
+// The menu editor's main window: the menu list (dw_1) loaded from the menu
+// file, the switch address (sle_1) and room filter (em_1) of the download,
+// the buttons, and the hidden datagram log (lb_1). It listens on the PC's
+// port from the moment it opens and hands every datagram to its terminal
+// manager.
+//
+// Owns: the messenger and the terminal manager, the menu list, the menu
+// file. The manager is given the messenger at open and loses it at close.
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "link/wuq_variant.h"
+#include "platform/ui/command_gate.h"
+#include "platform/window.h"
+#include "wuqmenu/menu_dialogs.h"
+#include "wuqmenu/menu_download.h"
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+
+namespace platform::ui {
+class LogList;
+}
+namespace wuq {
+class n_cst_sockhub;
+class n_cst_wuqmanager;
+}  // namespace wuq
+
+namespace wuqmenu {
+
+class MenuFile;
+class MenuList;
+
+class w_main : public QWidget, private platform::Window, private DownloadDisplay {
+ public:
+  struct Options {
+    wuq::WuqVariant variant = wuq::WuqVariant::wuqmenu();
+    QString dir;  // folder of the menu file; empty: the working directory
+  };
+
+  w_main();
+  explicit w_main(Options options);
+  ~w_main() override;
+
+  MenuList& menu_list() { return *list_; }
+  const QString& is_path() const { return is_path_; }
+
+  // Test seam: what Add and Edit call to open a menu-item dialog
+  // (open_menu_dialog unless replaced).
+  using DialogOpener = std::function<void(MenuDialog, QWidget*, MenuList&)>;
+  void set_dialog_opener(DialogOpener opener) { open_dialog_ = std::move(opener); }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void build_controls();
+  void on_message(std::uint32_t msg, std::uintptr_t wparam, std::intptr_t lparam) override;
+  void ue_messager();
+
+  void add_clicked();
+  void edit_clicked();
+  void delete_clicked();
+  void download_clicked();
+  void current_row_changed(long row);
+  void update_row_buttons();
+  void save_menu();
+
+  // DownloadDisplay
+  void show_progress(int maximum) override;
+  void set_position(int position) override;
+  void set_status(const std::string& gbk) override;
+  void hide_progress() override;
+
+  QString is_path_;
+  std::unique_ptr<MenuList> list_;
+  std::unique_ptr<MenuFile> file_;
+  std::unique_ptr<wuq::n_cst_sockhub> inv_sockhub_;
+  std::unique_ptr<wuq::n_cst_wuqmanager> inv_wuqmanager_;
+  platform::ui::CommandGate gate_;
+  bool downloading_ = false;
+  DialogOpener open_dialog_ = open_menu_dialog;
+
+  // Controls (children of the window), named as the design names them.
+  QLabel* st_2_ = nullptr;
+  QLineEdit* sle_1_ = nullptr;
+  QLabel* st_1_ = nullptr;
+  QProgressBar* hpb_1_ = nullptr;
+  QPushButton* cb_7_ = nullptr;
+  QPushButton* cb_6_ = nullptr;
+  QPushButton* cb_5_ = nullptr;
+  QPushButton* cb_3_ = nullptr;
+  QPushButton* cb_2_ = nullptr;
+  QPushButton* cb_1_ = nullptr;
+  QTableView* dw_1_ = nullptr;
+  QLineEdit* em_1_ = nullptr;
+  platform::ui::LogList* lb_1_ = nullptr;
+};
+
+}  // namespace wuqmenu
