@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -324,6 +325,20 @@ TEST(SimSwitch, RefusesAddressesOffLoopback) {
     o.pc_ip = c.pc_ip;
     EXPECT_THROW(SimSwitch{o}, std::runtime_error);
   }
+}
+
+// The lab network gives the programs' default addresses to loopback; a
+// switch may take such an address, and nothing else off 127.0.0.0/8.
+TEST(SimSwitch, TakesAnAddressAssignedToLoopback) {
+  SimSwitchOptions o;
+  o.ip = "192.168.1.66";
+  o.pc_ip = "192.168.1.210";
+  EXPECT_THROW(SimSwitch{o}, std::runtime_error);
+  ASSERT_EQ(std::system("ip addr add 192.168.1.66/32 dev lo && ip addr add 192.168.1.210/32 dev lo"), 0);
+  SimSwitch sw(o);
+  EXPECT_EQ(sw.ip(), "192.168.1.66");
+  o.ip = "192.168.1.67";
+  EXPECT_THROW(SimSwitch{o}, std::runtime_error);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -29,6 +31,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// True when `a` is assigned to a loopback device of this network namespace
+// (the lab network gives the programs' default addresses to loopback).
+bool on_loopback_device(in_addr a) {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return false;
+  bool found = false;
+  for (ifaddrs* i = list; i && !found; i = i->ifa_next) {
+    if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !(i->ifa_flags & IFF_LOOPBACK)) continue;
+    found = reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr == a.s_addr;
+  }
+  freeifaddrs(list);
+  return found;
+}
+
 // Only loopback peers: whatever the switch is told, nothing it sends can
 // leave the machine.
 in_addr loopback_address(const std::string& text, bool switch_side) {
@@ -36,8 +52,10 @@ in_addr loopback_address(const std::string& text, bool switch_side) {
   if (inet_pton(AF_INET, text.c_str(), &a) != 1)
     throw std::runtime_error("simulated switch: not an IPv4 address: " + text);
   const std::uint32_t h = ntohl(a.s_addr);
-  if ((h >> 24) != 127)
-    throw std::runtime_error("simulated switch: address outside 127.0.0.0/8: " + text);
+  if ((h >> 24) != 127) {
+    if (on_loopback_device(a)) return a;
+    throw std::runtime_error("simulated switch: address neither in 127.0.0.0/8 nor on loopback: " + text);
+  }
   // 127.0.0.1 is the PC's; a switch takes 127.0.0.2 and up.
   if (switch_side && (h <= 0x7F000001u || h == 0x7FFFFFFFu))
     throw std::runtime_error("simulated switch: a switch needs 127.0.0.2 or above: " + text);

@@ -11,7 +11,8 @@
 // It binds ip:16100 for unicast and, optionally, 0.0.0.0:16100 for
 // broadcasts (all with SO_REUSEADDR, so several switches can run at once on
 // 127.0.0.2, 127.0.0.3, ...). Everything it sends leaves from ip:16100 to the
-// PC's address and port. Only loopback addresses are accepted. A second
+// PC's address and port. Only addresses on loopback are accepted: 127.0.0.0/8,
+// or one assigned to the loopback device (as the lab network does). A second
 // switch on an address already in use (in this or another test program)
 // waits for the first to go.
 #include <cstdint>

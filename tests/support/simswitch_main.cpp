@@ -1,6 +1,8 @@
 // simswitch: a simulated switch to try the programs without hardware. It
 // prints every datagram it receives and sends and runs until interrupted.
-// Start it inside the private network: ./run simswitch --ip 127.0.0.2
+// Its defaults are the lab network's (./run simswitch): the switch the menu
+// program addresses by default, heartbeats to the settings program's default
+// management address and port.
 #include <pthread.h>
 
 #include <cerrno>
@@ -20,11 +22,12 @@ namespace {
 
 const char kUsage[] =
     "usage: simswitch [options]\n"
-    "  --ip ADDR          address of this switch, 127.0.0.2 and up (default 127.0.0.2)\n"
-    "  --pc-port N        port the PC listens on at 127.0.0.1 (default 16200)\n"
+    "  --ip ADDR          address of this switch, on loopback (default 192.168.1.66)\n"
+    "  --pc-ip ADDR       address of the PC, on loopback (default 192.168.1.210)\n"
+    "  --pc-port N        port the PC listens on (default 16200)\n"
     "  --version TEXT     version text in the heartbeat, 8 characters (default V1.02.03)\n"
     "  --heartbeat-ms N   heartbeat period, 0 for none (default 3000)\n"
-    "  --rooms LIST       room list, entries separated by commas (default 1:101,2:102)\n"
+    "  --rooms LIST       room list, entries separated by commas (default 1:101,2:102,3:103,5:201)\n"
     "  --settings FIELDS  the nine read-back fields, separated by commas\n"
     "  --ack TEXT         the switch's acknowledgement of a command (default ok)\n"
     "  --response TEXT    the terminal's response to a command (default 1)\n"
@@ -55,6 +58,9 @@ bool to_int(const char* text, long min, long max, long& out) {
 
 int main(int argc, char** argv) {
   wuqtest::SimSwitchOptions opt;
+  opt.ip = "192.168.1.66";
+  opt.pc_ip = "192.168.1.210";
+  opt.script.rooms = "1:101\t2:102\t3:103\t5:201";
   opt.heartbeat_ms = 3000;
   opt.listen_broadcast = true;
   bool quiet = false;
@@ -71,6 +77,8 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--ip") {
       opt.ip = value();
+    } else if (arg == "--pc-ip") {
+      opt.pc_ip = value();
     } else if (arg == "--pc-port") {
       if (!to_int(value(), 1, 65535, n)) usage_error("--pc-port needs a port number");
       opt.pc_port = static_cast<std::uint16_t>(n);
@@ -126,7 +134,7 @@ int main(int argc, char** argv) {
   try {
     wuqtest::SimSwitch sw(opt);
     if (!quiet) {
-      std::printf("simswitch %s:16100 -> PC 127.0.0.1:%u; Ctrl-C stops\n", sw.ip().c_str(),
+      std::printf("simswitch %s:16100 -> PC %s:%u; Ctrl-C stops\n", sw.ip().c_str(), opt.pc_ip.c_str(),
                   static_cast<unsigned>(opt.pc_port));
       std::fflush(stdout);
     }
