@@ -68,12 +68,43 @@ void n_cst_wuqmanager::yvt_process(const std::string& as_agentip, std::uint16_t,
 
   if (ls_func == work_request) {
     const std::int16_t li_sequ = as_int16(platform::text::to_number(ls_sequ, 0));
-    if (auto* win = dynamic_cast<BusinessWindow*>(platform::find_window(iw_busswin)))
-      win->yvt_work_request(as_agentip, li_termno, li_sequ, ls_rc);
+    deliver_request({as_agentip, li_termno, li_sequ, ls_rc});
     return;
   }
   if (ls_func == work_agentmsg || ls_func == work_response)
     of_pushrc(as_agentip, ls_head, ls_termno, ls_func, ls_sequ, ls_rc);
+}
+
+namespace {
+
+BusinessWindow* business_window(platform::Hwnd hwnd) {
+  return dynamic_cast<BusinessWindow*>(platform::find_window(hwnd));
+}
+
+}  // namespace
+
+void n_cst_wuqmanager::deliver_request(TerminalRequest request) {
+  if (business_window(iw_busswin) == nullptr) return;
+  // A window that answers each request waits inside its handler, where the
+  // next request is dispatched: a flood would nest one wait per request
+  // until the stack ran out. Beyond a fixed depth requests wait their turn.
+  if (request_depth_ >= max_request_depth) {
+    if (deferred_requests_.size() < max_deferred_requests) deferred_requests_.push_back(std::move(request));
+    return;
+  }
+  const auto life = lifeline_.watch();
+  for (;;) {
+    if (BusinessWindow* win = business_window(iw_busswin)) {
+      ++request_depth_;
+      win->yvt_work_request(request.agentip, request.termno, request.sequ, request.data);
+      if (life.expired()) return;
+      --request_depth_;
+    }
+    // The inner waits have returned: this level delivers what piled up.
+    if (deferred_requests_.empty()) return;
+    request = std::move(deferred_requests_.front());
+    deferred_requests_.pop_front();
+  }
 }
 
 }  // namespace wuq

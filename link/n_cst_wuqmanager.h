@@ -10,6 +10,7 @@
 //
 // The engine core lives in link/, the command set in commands/.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -90,6 +91,13 @@ class n_cst_wuqmanager : public n_base {
   void yvt_startudp(std::uint16_t al_handle);
 
   // ---- Receive dispatcher ------------------------------------------------
+  // A business window may answer a request inside its handler, and so wait
+  // there while the next request arrives. At most this many deliveries nest;
+  // requests arriving beyond are held, in order, and delivered once the inner
+  // handlers have returned. Held requests beyond the second bound are
+  // dropped, so that a flood cannot exhaust memory either.
+  static constexpr int max_request_depth = 8;
+  static constexpr std::size_t max_deferred_requests = 16384;
   void yvt_process(const std::string& as_agentip, std::uint16_t ai_portno, const std::string& as_msg);
 
   // ---- Frames and sequence numbers ---------------------------------------
@@ -254,6 +262,19 @@ class n_cst_wuqmanager : public n_base {
   enum class Mark { Acknowledged, Answered };
   std::int16_t wait_for_mark(std::int32_t al_pkid, Mark mark, std::uint32_t limit_ms, bool remove,
                              std::string& as_rc);
+
+  // A terminal request on its way to the business window.
+  struct TerminalRequest {
+    std::string agentip;
+    std::int16_t termno;
+    std::int16_t sequ;
+    std::string data;
+  };
+  // Raises yvt_work_request now, or, while max_request_depth deliveries are
+  // already on the stack, once the innermost of them has returned.
+  void deliver_request(TerminalRequest request);
+  int request_depth_ = 0;
+  std::deque<TerminalRequest> deferred_requests_;
 
   // Registry entry of each address heard, for lookups that do not depend on
   // the registry's size.

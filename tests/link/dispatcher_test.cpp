@@ -1,10 +1,12 @@
 // Routing of received texts by the dispatcher.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/eventloop.h"
+#include "platform/text.h"
 #include "tests/link/link_rig.h"
 
 namespace {
@@ -131,6 +133,50 @@ TEST(Dispatcher, FramesCutShortInsideTheirHeaderAnswerNothing) {
   }
   for (const char* request : {" work5?001 ", " wk005?002 ", " work5?00300 "}) m.yvt_process(kIp, 16100, request);
   EXPECT_TRUE(win.requests.empty());
+}
+
+// A window that answers every request at once, waiting for the switch's
+// confirmation inside its handler, while a flood of further requests is
+// already queued: the handlers must not nest one level per request.
+class AnsweringWindow : public wuq::BusinessWindow {
+ public:
+  explicit AnsweringWindow(wuq::n_cst_wuqmanager& m) : m_(m) {}
+  void yvt_work_request(const std::string& ip, std::int16_t term, std::int16_t sequ, const std::string&) override {
+    ++depth;
+    deepest = std::max(deepest, depth);
+    requests.push_back(term * 1000 + sequ);
+    const std::string confirmation = " work" + digits.substr(term, 1) + "^" + platform::text::zero_pad(sequ, 3) + "000ok ";
+    platform::post_call([this, ip, confirmation] { m_.yvt_process(ip, 16100, confirmation); });
+    results.push_back(m_.of_workresponse(ip, term, sequ, "done"));
+    --depth;
+  }
+  int depth = 0, deepest = 0;
+  std::vector<int> requests;
+  std::vector<std::int16_t> results;
+  const std::string digits = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
+
+ private:
+  wuq::n_cst_wuqmanager& m_;
+};
+
+TEST(Dispatcher, FloodOfRequestsAnsweredInsideTheirHandlersNestsBoundedly) {
+  QuietManager m(linktest::short_waits(WuqVariant::wuqmenu()));
+  AnsweringWindow win(m);
+  m.of_setbusswin(&win);
+  constexpr int kFlood = 4000;
+  // Terminal and sequence number tell the requests (and so the answers' rows) apart.
+  std::vector<int> sent;
+  for (int k = 0; k < kFlood; ++k) {
+    const int term = k % 31 + 1, sequ = k / 31 % 255 + 1;
+    sent.push_back(term * 1000 + sequ);
+    const std::string text = " work" + win.digits.substr(term, 1) + "?" + platform::text::zero_pad(sequ, 3) + "002hi ";
+    platform::post_call([&m, text] { m.yvt_process(kIp, 16100, text); });
+  }
+  ASSERT_TRUE(linktest::pump_until([&] { return win.results.size() == kFlood; }, 30'000));
+  EXPECT_LE(win.deepest, wuq::n_cst_wuqmanager::max_request_depth);
+  EXPECT_EQ(win.requests, sent);  // every request, in the order it came
+  EXPECT_EQ(std::count(win.results.begin(), win.results.end(), 1), kFlood);
+  EXPECT_EQ(m.ids_pollbuffer->row_count(), 0);
 }
 
 TEST(Dispatcher, HeartbeatsFeedTheRegistry) {
