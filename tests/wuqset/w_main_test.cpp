@@ -148,6 +148,7 @@ TEST_F(WuqsetWindow, OpensWithItsControlsAndStartTexts) {
   EXPECT_FALSE(checked("rb_2"));
   for (int i = 1; i <= 15; ++i) EXPECT_FALSE(checked(("cbx_" + std::to_string(i)).c_str()));
   EXPECT_TRUE(get<QWidget>("cb_1")->isEnabled());
+  for (const QLabel* label : w->findChildren<QLabel*>()) EXPECT_EQ(label->textFormat(), Qt::PlainText);
   EXPECT_EQ(get<platform::ui::LogList>("lb_1")->count(), 0);
   EXPECT_EQ(w->focusWidget(), get<QWidget>("lb_1"));
 
