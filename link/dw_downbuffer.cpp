@@ -18,4 +18,14 @@ std::vector<platform::ColumnDef> dw_downbuffer() {
   };
 }
 
+const DownBufferColumns& downbuffer_columns() {
+  static const DownBufferColumns columns = [] {
+    const platform::RowStore s(dw_downbuffer());
+    return DownBufferColumns{s.number_column("ptype"), s.text_column("agentip"), s.number_column("termno"),
+                             s.text_column("funcid"),  s.number_column("sequ"),  s.text_column("rcdata"),
+                             s.number_column("timecnt")};
+  }();
+  return columns;
+}
+
 }  // namespace wuq

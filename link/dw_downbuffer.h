@@ -12,4 +12,16 @@ namespace wuq {
 // 0 in a new row).
 std::vector<platform::ColumnDef> dw_downbuffer();
 
+// Those columns resolved once, for every store made from dw_downbuffer().
+struct DownBufferColumns {
+  platform::NumberColumn ptype;
+  platform::TextColumn agentip;
+  platform::NumberColumn termno;
+  platform::TextColumn funcid;
+  platform::NumberColumn sequ;
+  platform::TextColumn rcdata;
+  platform::NumberColumn timecnt;
+};
+const DownBufferColumns& downbuffer_columns();
+
 }  // namespace wuq

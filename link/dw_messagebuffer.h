@@ -12,4 +12,12 @@ namespace wuq {
 // null until a switch acknowledgement for a single terminal arrives).
 std::vector<platform::ColumnDef> dw_messagebuffer();
 
+// Those columns resolved once, for every store made from dw_messagebuffer().
+struct MessageBufferColumns {
+  platform::TextColumn agentip, msghead, dev_way, func, sequ, msgdata;
+  platform::NumberColumn pkid;
+  platform::TextColumn flag, rc, ackrc;
+};
+const MessageBufferColumns& messagebuffer_columns();
+
 }  // namespace wuq

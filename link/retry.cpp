@@ -2,6 +2,7 @@
 // one, and the resend pass that the timing object runs on every tick.
 #include <string>
 
+#include "link/dw_downbuffer.h"
 #include "link/n_cst_sockhub.h"
 #include "link/n_cst_wuqmanager.h"
 #include "platform/beep.h"
@@ -19,13 +20,15 @@ constexpr std::size_t kHeaderBytes = 12;
 std::int16_t n_cst_wuqmanager::of_pushdownbuffer(std::int16_t ai_ptype, const std::string& as_agentip,
                                                  std::int16_t ai_termno, const std::string& as_funcid,
                                                  std::int16_t ai_sequ, const std::string& as_rcdata) {
-  const long row = ids_downbuffer->insert_row();
-  ids_downbuffer->set_number(row, "ptype", ai_ptype);
-  ids_downbuffer->set_text(row, "agentip", as_agentip);
-  ids_downbuffer->set_number(row, "termno", ai_termno);
-  ids_downbuffer->set_text(row, "funcid", as_funcid);
-  ids_downbuffer->set_number(row, "sequ", ai_sequ);
-  ids_downbuffer->set_text(row, "rcdata", as_rcdata);
+  platform::RowStore& rows = *ids_downbuffer;
+  const DownBufferColumns& c = downbuffer_columns();
+  const long row = rows.insert_row();
+  rows.set(row, c.ptype, ai_ptype);
+  rows.set(row, c.agentip, as_agentip);
+  rows.set(row, c.termno, ai_termno);
+  rows.set(row, c.funcid, as_funcid);
+  rows.set(row, c.sequ, ai_sequ);
+  rows.set(row, c.rcdata, as_rcdata);
   return 0;
 }
 
@@ -70,6 +73,7 @@ void n_cst_wuqmanager::yvt_retrysend() {
   ib_isretry = true;
 
   platform::RowStore& rows = *ids_downbuffer;
+  const DownBufferColumns& c = downbuffer_columns();
   const long n = rows.row_count();
   // Each send waits, and a handler inside the wait may destroy this manager.
   const auto life = lifeline_.watch();
@@ -78,12 +82,12 @@ void n_cst_wuqmanager::yvt_retrysend() {
   // Last to first: deleting a row moves only rows already visited (or rows
   // queued during this pass, which wait for the next one).
   for (long r = n; r >= 1; --r) {
-    const auto agentip = rows.get_text(r, "agentip").value;
-    const auto rcdata = rows.get_text(r, "rcdata").value;
-    const auto termno = rows.get_number(r, "termno").value;
-    const auto sequ = rows.get_number(r, "sequ").value;
-    const auto ptype = rows.get_number(r, "ptype").value;
-    const auto timecnt = rows.get_number(r, "timecnt").value;
+    const auto agentip = rows.get(r, c.agentip).value;
+    const auto rcdata = rows.get(r, c.rcdata).value;
+    const auto termno = rows.get(r, c.termno).value;
+    const auto sequ = rows.get(r, c.sequ).value;
+    const auto ptype = rows.get(r, c.ptype).value;
+    const auto timecnt = rows.get(r, c.timecnt).value;
 
     // A row of a kind this program cannot send is a failed attempt, never a
     // confirmation.
@@ -103,7 +107,7 @@ void n_cst_wuqmanager::yvt_retrysend() {
     if (rc == success) {
       rows.delete_row(r);
     } else if (timecnt && *timecnt < variant_.retry_attempt_limit) {
-      rows.set_number(r, "timecnt", *timecnt + 1);
+      rows.set(r, c.timecnt, *timecnt + 1);
     } else {
       rows.delete_row(r);
     }

@@ -1,8 +1,18 @@
 #include "platform/rowstore.h"
 
-#include "platform/text.h"
-
 namespace platform {
+
+namespace {
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
+}  // namespace
 
 RowStore::RowStore(std::vector<ColumnDef> columns) : columns_(std::move(columns)) {}
 
@@ -11,10 +21,19 @@ long RowStore::row_count() const { return static_cast<long>(rows_.size()); }
 bool RowStore::valid_row(long row) const { return row >= 1 && row <= row_count(); }
 
 int RowStore::column_index(std::string_view name) const {
-  const std::string wanted = text::lower_ascii(name);
   for (std::size_t i = 0; i < columns_.size(); ++i)
-    if (text::lower_ascii(columns_[i].name) == wanted) return static_cast<int>(i);
+    if (same_name(columns_[i].name, name)) return static_cast<int>(i);
   return -1;
+}
+
+TextColumn RowStore::text_column(std::string_view name) const {
+  const int c = column_index(name);
+  return holds(c, true) ? TextColumn(c) : TextColumn();
+}
+
+NumberColumn RowStore::number_column(std::string_view name) const {
+  const int c = column_index(name);
+  return holds(c, false) ? NumberColumn(c) : NumberColumn();
 }
 
 std::int64_t RowStore::wrap(ColumnType type, std::int64_t v) {
@@ -48,55 +67,73 @@ int RowStore::delete_row(long row) {
   return 1;
 }
 
-int RowStore::set_text(long row, std::string_view column, Nullable<std::string> value) {
-  const int c = column_index(column);
-  if (!valid_row(row) || c < 0 || columns_[c].type != ColumnType::String) return -1;
+// A resolved column fits this store only when it was resolved on a store
+// with the same definitions; the bound check keeps a stray one harmless.
+bool RowStore::holds(int c, bool text) const {
+  return c >= 0 && static_cast<std::size_t>(c) < columns_.size() && (columns_[c].type == ColumnType::String) == text;
+}
+
+int RowStore::set(long row, TextColumn column, Nullable<std::string> value) {
+  const int c = column.index_;
+  if (!valid_row(row) || !holds(c, true)) return -1;
   Cell& cell = rows_[row - 1][c];
   cell.null = !value.has_value();
   cell.text = value ? std::move(*value) : std::string();
   return 1;
 }
 
-int RowStore::set_number(long row, std::string_view column, Nullable<std::int64_t> value) {
-  const int c = column_index(column);
-  if (!valid_row(row) || c < 0 || columns_[c].type == ColumnType::String) return -1;
+int RowStore::set(long row, NumberColumn column, Nullable<std::int64_t> value) {
+  const int c = column.index_;
+  if (!valid_row(row) || !holds(c, false)) return -1;
   Cell& cell = rows_[row - 1][c];
   cell.null = !value.has_value();
   cell.number = value ? wrap(columns_[c].type, *value) : 0;
   return 1;
 }
 
-Read<std::string> RowStore::get_text(long row, std::string_view column) const {
-  const int c = column_index(column);
-  if (!valid_row(row) || c < 0 || columns_[c].type != ColumnType::String) return {};
-  return {true, Row(*this, static_cast<std::size_t>(row - 1)).text(c)};
+Nullable<std::string_view> RowStore::view(long row, TextColumn column) const {
+  if (!valid_row(row)) return null;
+  return Row(*this, static_cast<std::size_t>(row - 1)).text(column);
 }
+
+Read<std::string> RowStore::get(long row, TextColumn column) const {
+  if (!valid_row(row) || !holds(column.index_, true)) return {};
+  const auto v = view(row, column);
+  return {true, v ? Nullable<std::string>(std::string(*v)) : null};
+}
+
+Read<std::int64_t> RowStore::get(long row, NumberColumn column) const {
+  if (!valid_row(row) || !holds(column.index_, false)) return {};
+  return {true, Row(*this, static_cast<std::size_t>(row - 1)).number(column)};
+}
+
+int RowStore::set_text(long row, std::string_view column, Nullable<std::string> value) {
+  return set(row, text_column(column), std::move(value));
+}
+
+int RowStore::set_number(long row, std::string_view column, Nullable<std::int64_t> value) {
+  return set(row, number_column(column), value);
+}
+
+Read<std::string> RowStore::get_text(long row, std::string_view column) const { return get(row, text_column(column)); }
 
 Read<std::int64_t> RowStore::get_number(long row, std::string_view column) const {
-  const int c = column_index(column);
-  if (!valid_row(row) || c < 0 || columns_[c].type == ColumnType::String) return {};
-  return {true, Row(*this, static_cast<std::size_t>(row - 1)).number(c)};
+  return get(row, number_column(column));
 }
 
-long RowStore::find(const std::function<bool(const Row&)>& pred, long from, long to) const {
-  if (from < 1) return -1;
-  if (to > row_count()) to = row_count();
-  for (long r = from; r <= to; ++r)
-    if (pred(Row(*this, static_cast<std::size_t>(r - 1)))) return r;
-  return 0;
+Nullable<std::string_view> RowStore::Row::text(TextColumn column) const {
+  const int c = column.index_;
+  if (!store_.holds(c, true)) return null;
+  const Cell& cell = store_.rows_[row_][c];
+  if (cell.null) return null;
+  return std::string_view(cell.text);
 }
 
-Nullable<std::string> RowStore::Row::text(int column) const {
-  if (column < 0 || static_cast<std::size_t>(column) >= store_.columns_.size()) return null;
-  const Cell& cell = store_.rows_[row_][column];
-  if (cell.null || store_.columns_[column].type != ColumnType::String) return null;
-  return cell.text;
-}
-
-Nullable<std::int64_t> RowStore::Row::number(int column) const {
-  if (column < 0 || static_cast<std::size_t>(column) >= store_.columns_.size()) return null;
-  const Cell& cell = store_.rows_[row_][column];
-  if (cell.null || store_.columns_[column].type == ColumnType::String) return null;
+Nullable<std::int64_t> RowStore::Row::number(NumberColumn column) const {
+  const int c = column.index_;
+  if (!store_.holds(c, false)) return null;
+  const Cell& cell = store_.rows_[row_][c];
+  if (cell.null) return null;
   return cell.number;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The row store: an in-memory table of typed, nullable columns addressed by
-// 1-based row number and by case-insensitive column name. A bad row or
-// column is an error result (-1, or a read that is not ok), never a crash.
+// 1-based row number and by column. A column is named case-insensitively;
+// code that reads or writes often resolves the name once into a typed column
+// (text_column, number_column) and accesses by that. A bad row or column is
+// an error result (-1, or a read that is not ok), never a crash.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,24 @@ struct Read {
   Nullable<T> value;
 };
 
+// A column resolved once from its name: accesses go straight to its
+// position. A column that was not found, or is of the other kind, makes every
+// access an error result. It belongs to stores made from the same column
+// definitions as the store it was resolved on.
+template <class T>
+class Column {
+ public:
+  Column() = default;
+  bool valid() const { return index_ >= 0; }
+
+ private:
+  friend class RowStore;
+  explicit Column(int index) : index_(index) {}
+  int index_ = -1;
+};
+using TextColumn = Column<std::string>;      // String columns
+using NumberColumn = Column<std::int64_t>;   // Integer and Long columns
+
 class RowStore {
  public:
   class Row;  // read-only view handed to find() predicates
@@ -43,6 +62,18 @@ class RowStore {
   long insert_row();          // appends an empty row; returns its number
   int delete_row(long row);   // 1, or -1 for a bad row
 
+  TextColumn text_column(std::string_view name) const;
+  NumberColumn number_column(std::string_view name) const;
+
+  int set(long row, TextColumn column, Nullable<std::string> value);     // 1 / -1
+  int set(long row, NumberColumn column, Nullable<std::int64_t> value);  // 1 / -1
+  Read<std::string> get(long row, TextColumn column) const;
+  Read<std::int64_t> get(long row, NumberColumn column) const;
+  // The text without a copy, valid until the row store changes; null for a
+  // null cell and for a bad row or column alike.
+  Nullable<std::string_view> view(long row, TextColumn column) const;
+
+  // The same by name, resolved at every call.
   int set_text(long row, std::string_view column, Nullable<std::string> value);      // 1 / -1
   int set_number(long row, std::string_view column, Nullable<std::int64_t> value);   // 1 / -1
   Read<std::string> get_text(long row, std::string_view column) const;
@@ -51,15 +82,22 @@ class RowStore {
   // The first row between `from` and `to` (inclusive; `to` is clipped to
   // the table) for which `pred` holds, oldest first; 0 when none does; -1
   // when `from` is below 1.
-  long find(const std::function<bool(const Row&)>& pred, long from, long to) const;
-
-  // Column index for repeated reads inside predicates; -1 when unknown.
-  int column_index(std::string_view name) const;
+  // (A template, so that the search inlines its test: the dispatcher walks
+  // every pending row with it.)
+  template <class Pred>
+  long find(Pred&& pred, long from, long to) const {
+    if (from < 1) return -1;
+    if (to > row_count()) to = row_count();
+    for (long r = from; r <= to; ++r)
+      if (pred(Row(*this, static_cast<std::size_t>(r - 1)))) return r;
+    return 0;
+  }
 
   class Row {
    public:
-    Nullable<std::string> text(int column) const;
-    Nullable<std::int64_t> number(int column) const;
+    // Null for a null cell and for an unresolved column.
+    Nullable<std::string_view> text(TextColumn column) const;
+    Nullable<std::int64_t> number(NumberColumn column) const;
 
    private:
     friend class RowStore;
@@ -75,6 +113,8 @@ class RowStore {
     std::int64_t number = 0;
   };
   bool valid_row(long row) const;
+  int column_index(std::string_view name) const;  // -1 when unknown
+  bool holds(int column, bool text) const;        // a column of this kind here
   static std::int64_t wrap(ColumnType type, std::int64_t v);
 
   std::vector<ColumnDef> columns_;
