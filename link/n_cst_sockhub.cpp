@@ -102,10 +102,16 @@ std::string n_cst_sockhub::of_recv(std::string& as_hostip, std::uint16_t& ai_por
   ai_port = 0;
   if (!lib_->ready()) return {};
 
-  auto buffer = blank_buffer(kRecvRoom);
+  // The library writes its text and terminator into the buffer; the blanks
+  // a caller traditionally fills it with are never read, so they are not
+  // written here (this runs once per datagram). The last byte stays a
+  // terminator whatever the library does.
+  char buffer[kRecvRoom + 1];
+  buffer[0] = '\0';
+  buffer[kRecvRoom] = '\0';
   std::int32_t ll_len = 0;
-  if (lib_->udp_recv_from(iui_socket, iui_portno, buffer.data(), &ll_len) != 0) return {};
-  const std::string ls_text = text_of(buffer);
+  if (lib_->udp_recv_from(iui_socket, iui_portno, buffer, &ll_len) != 0) return {};
+  const std::string ls_text(buffer, ::strnlen(buffer, kRecvRoom));
 
   // "[ip:port] contents ": the first "]" closes the bracket, the first ":"
   // inside it ends the address. A text without them is no datagram.

@@ -29,10 +29,19 @@ void process_events_for(std::uint32_t max_ms) {
   ensure_event_loop();
   // The timer only wakes the loop at the deadline; any other event wakes it
   // sooner. WaitForMoreEvents blocks in the dispatcher instead of polling.
-  QTimer wake;
-  wake.setSingleShot(true);
-  wake.setTimerType(Qt::PreciseTimer);
-  wake.start(static_cast<int>(max_ms > 0x7fffffffu ? 0x7fffffffu : max_ms));
+  // One timer serves every call, nested ones included: only the innermost
+  // call blocks, and an outer one looks at the timer again before it blocks
+  // next. Arming a timer costs more than a whole turn of the loop, so one
+  // that already fires in time is left alone: firing early only makes the
+  // caller look at its clock and come back, firing for nobody is one turn.
+  static QTimer* const wake = [] {
+    auto* t = new QTimer;  // kept for the life of the process
+    t->setSingleShot(true);
+    t->setTimerType(Qt::PreciseTimer);
+    return t;
+  }();
+  const int ms = static_cast<int>(max_ms > 0x7fffffffu ? 0x7fffffffu : max_ms);
+  if (!wake->isActive() || wake->remainingTime() > ms) wake->start(ms);
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 

@@ -1,6 +1,6 @@
 #include "platform/text.h"
 
-#include <cstdio>
+#include <charconv>
 
 namespace platform::text {
 namespace {
@@ -23,7 +23,9 @@ std::size_t find_from(std::string_view hay, std::string_view needle, std::size_t
 }  // namespace
 
 std::size_t pos(std::string_view hay, std::string_view needle, std::size_t start) {
-  return find_from(hay, needle, start, [](char a, char b) { return a == b; });
+  if (needle.empty() || start == 0 || start > hay.size()) return 0;
+  const std::size_t i = hay.find(needle, start - 1);
+  return i == std::string_view::npos ? 0 : i + 1;
 }
 
 std::size_t pos_nocase(std::string_view hay, std::string_view needle, std::size_t start) {
@@ -67,9 +69,19 @@ std::string lower_ascii(std::string_view s) {
 }
 
 std::string zero_pad(long long value, int width) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%0*lld", width, value);
-  return buf;
+  // Every frame's sequence and length fields pass here: no formatted output.
+  // As printf's "%0*lld": the sign counts in the width, zeros follow it.
+  const bool negative = value < 0;
+  const unsigned long long magnitude =
+      negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+  const auto count = static_cast<int>(end - digits) + (negative ? 1 : 0);
+  std::string out;
+  if (negative) out += '-';
+  if (width > count) out.append(static_cast<std::size_t>(width - count), '0');
+  out.append(digits, end);
+  return out;
 }
 
 long long to_number(std::string_view s, long long fallback) {

@@ -11,7 +11,6 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <stdatomic.h>
-#include <stdio.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <sys/types.h>
@@ -82,6 +81,43 @@ static int32_t send_datagram(int32_t s, const char* host, uint16_t port, const c
   return sent < 0 ? -1 : 0;
 }
 
+/* Writes `v` in decimal at `out`; returns the number of digits. */
+static size_t put_decimal(char* out, unsigned v) {
+  char digits[10];
+  size_t n = 0;
+  do {
+    digits[n++] = (char)('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  for (size_t i = 0; i < n; ++i) out[i] = digits[n - 1 - i];
+  return n;
+}
+
+/* The received-datagram text: exactly what snprintf(out, SOCKHUB_TEXT_BYTES,
+ * "[%s:%d] %s ", dotted address, port, contents) writes, cut at the same
+ * place, but without the formatting machinery, which cost more than the rest
+ * of a datagram's way through the program. `contents` ends with a NUL. */
+static void format_received(char* out, const struct in_addr* ip, uint16_t port, const char* contents) {
+  const unsigned char* b = (const unsigned char*)&ip->s_addr; /* network order: first number first */
+  size_t n = 0;
+  out[n++] = '[';
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) out[n++] = '.';
+    n += put_decimal(out + n, b[i]);
+  }
+  out[n++] = ':';
+  n += put_decimal(out + n, port);
+  out[n++] = ']';
+  out[n++] = ' ';
+  /* At most 24 bytes so far, far below the limit. */
+  const size_t room = SOCKHUB_TEXT_BYTES - 1;
+  const size_t len = strnlen(contents, room - n);
+  memcpy(out + n, contents, len);
+  n += len;
+  if (n < room) out[n++] = ' ';
+  out[n] = '\0';
+}
+
 static int32_t receive_datagram(int32_t s, char* lpszmsg, int32_t* pnlength) {
   char area[SOCKHUB_AREA_BYTES + 1];
   struct sockaddr_in from;
@@ -93,13 +129,10 @@ static int32_t receive_datagram(int32_t s, char* lpszmsg, int32_t* pnlength) {
   if (n < 0 || n > SOCKHUB_AREA_BYTES) return -1;
   if (from_len < sizeof from || from.sin_family != AF_INET) return -1;
 
-  char ip[SOCKHUB_NAME_BYTES] = {0};
-  if (!inet_ntop(AF_INET, &from.sin_addr, ip, sizeof ip)) return -1;
-
   area[n] = '\0';
   /* A text over the limit is cut there on purpose; the caller's buffer
    * holds exactly SOCKHUB_TEXT_BYTES. */
-  if (snprintf(lpszmsg, SOCKHUB_TEXT_BYTES, "[%s:%d] %s ", ip, (int)ntohs(from.sin_port), area) < 0) return -1;
+  format_received(lpszmsg, &from.sin_addr, ntohs(from.sin_port), area);
   *pnlength = (int32_t)n;
   return 0;
 }

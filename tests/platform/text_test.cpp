@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/codec.h"
 #include "platform/text.h"
 
@@ -33,6 +35,14 @@ TEST(Text, CaseMappingLeavesGbkTrailBytesAlone) {
 TEST(Text, NumbersAndPictures) {
   EXPECT_EQ(zero_pad(5), "005");
   EXPECT_EQ(zero_pad(1000), "1000");
+  // As the "%0*lld" picture: the sign counts in the width.
+  const struct {
+    long long value;
+    int width;
+    const char* text;
+  } pictures[] = {{0, 3, "000"}, {-1, 3, "-01"}, {-5, 1, "-5"}, {7, 0, "7"}, {255, 3, "255"},
+                  {std::numeric_limits<long long>::min(), 3, "-9223372036854775808"}};
+  for (const auto& p : pictures) EXPECT_EQ(zero_pad(p.value, p.width), p.text) << p.value;
   EXPECT_EQ(to_number("16100 "), 16100);
   EXPECT_EQ(to_number(" 12x", -1), -1);
   EXPECT_EQ(to_number("", 7), 7);

@@ -94,9 +94,14 @@ TEST(SockhubLibrary, ReceivedTextBracketsSenderAndKeepsByteCount) {
     std::string datagram;
     std::string shown;  // the contents as they appear in the text, before the cut
   };
+  RawUdp sw("127.0.0.2");
+  const std::string head = "[127.0.0.2:" + std::to_string(sw.port()) + "] ";
+  const std::size_t fits = SOCKHUB_TEXT_BYTES - 1 - head.size() - 1;  // contents that leave room for the blank
   const std::string forty(40, 'w');
   const std::string chinese = "\xC4\xE3\xBA\xC3";  // two GBK characters
   const std::vector<Case> cases = {
+      {"the final blank is the last byte kept", std::string(fits, 'f'), std::string(fits, 'f')},
+      {"the final blank is the first byte cut", std::string(fits + 1, 'g'), std::string(fits + 1, 'g')},
       {"forty bytes", forty, forty},
       {"empty", "", ""},
       {"GBK bytes", chinese, chinese},
@@ -106,12 +111,11 @@ TEST(SockhubLibrary, ReceivedTextBracketsSenderAndKeepsByteCount) {
   };
   LibSocket lib(77);  // a window handle, though nothing is installed to notify it
   ASSERT_GE(lib.s, 0);
-  RawUdp sw("127.0.0.2");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(sw.send_to("127.0.0.1", lib.port, c.datagram));
     ASSERT_TRUE(readable(lib.s, 5000));
-    const std::string full = "[127.0.0.2:" + std::to_string(sw.port()) + "] " + c.shown + " ";
+    const std::string full = head + c.shown + " ";
     const Received r = receive(lib.s);
     EXPECT_EQ(r.rc, 0);
     EXPECT_EQ(r.text, full.substr(0, SOCKHUB_TEXT_BYTES - 1));
