@@ -9,9 +9,12 @@
 //
 // `engine_bench --syscalls=bare|engine [--count=N]` runs only N exchanges of
 // one kind between two marker calls (write(-1, "wuq-bench-mark", ...)), so
-// that bench/syscalls can count the system calls of one exchange under strace.
+// that bench/syscalls can count the system calls of one exchange under strace,
+// and prints the exchanging thread's context switches and processor time per
+// exchange.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -200,10 +203,25 @@ int count_syscalls(std::string_view mode, int count) {
   const auto one = [&] { return bare ? bare->exchange() : pc->command(); };
   for (int i = 0; i < 50; ++i)  // warm up: first-use allocations and look-ups
     if (!one()) return 1;
+  rusage before{};
+  getrusage(RUSAGE_THREAD, &before);
   mark();
   for (int i = 0; i < count; ++i)
     if (!one()) return 1;
   mark();
+  rusage after{};
+  getrusage(RUSAGE_THREAD, &after);
+  // Per exchange, on the exchanging thread: how often it slept waiting for
+  // the peer or was pushed off its processor, and its processor time in
+  // user space and in the kernel. Run pinned to one processor (taskset -c N)
+  // these hardly depend on load; under strace they mean nothing.
+  const auto per = [count](long v) { return static_cast<double>(v) / count; };
+  const auto us = [](const timeval& a, const timeval& b) {
+    return static_cast<double>((b.tv_sec - a.tv_sec) * 1000000 + (b.tv_usec - a.tv_usec));
+  };
+  std::printf("%-6s %.2f voluntary and %.2f involuntary context switches, %.2f us user and %.2f us system time\n",
+              std::string(mode).c_str(), per(after.ru_nvcsw - before.ru_nvcsw), per(after.ru_nivcsw - before.ru_nivcsw),
+              us(before.ru_utime, after.ru_utime) / count, us(before.ru_stime, after.ru_stime) / count);
   return 0;
 }
 

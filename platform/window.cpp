@@ -1,8 +1,7 @@
 #include "platform/window.h"
 
 #include <QCoreApplication>
-#include <QEvent>
-#include <QObject>
+#include <QMetaObject>
 
 #include <unordered_map>
 
@@ -10,37 +9,6 @@
 
 namespace platform {
 namespace {
-
-// One queued item: a call made on the UI thread when the event loop gets to it.
-class CallEvent final : public QEvent {
- public:
-  static QEvent::Type type() {
-    static const auto t = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return t;
-  }
-  explicit CallEvent(std::function<void()> fn) : QEvent(type()), fn_(std::move(fn)) {}
-  void run() { fn_(); }
-
- private:
-  std::function<void()> fn_;
-};
-
-class Dispatcher final : public QObject {
- public:
-  bool event(QEvent* e) override {
-    if (e->type() == CallEvent::type()) {
-      static_cast<CallEvent*>(e)->run();
-      return true;
-    }
-    return QObject::event(e);
-  }
-};
-
-Dispatcher& dispatcher() {
-  ensure_event_loop();
-  static Dispatcher* d = new Dispatcher;  // lives as long as the process
-  return *d;
-}
 
 // The handle table of the window system.
 struct Registry {
@@ -73,7 +41,10 @@ Window* find_window(Hwnd hwnd) {
   return it == w.end() ? nullptr : it->second;
 }
 
-void post_call(std::function<void()> fn) { QCoreApplication::postEvent(&dispatcher(), new CallEvent(std::move(fn))); }
+void post_call(std::function<void()> fn) {
+  ensure_event_loop();
+  QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
+}
 
 bool post_message(Hwnd hwnd, std::uint32_t msg, std::uintptr_t wparam, std::intptr_t lparam) {
   if (!find_window(hwnd)) return false;
