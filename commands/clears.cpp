@@ -31,19 +31,16 @@ std::int16_t n_cst_wuqmanager::of_clearlevel(const std::string& as_agentip, std:
 
 std::int16_t n_cst_wuqmanager::of_cleargk(const std::string& as_agentip, std::uint16_t ai_portno,
                                           std::int16_t ai_termno) {
-  if (!variant_.newer_commands) return failure;
   return clear("B\t", as_agentip, ai_portno, ai_termno);
 }
 
 std::int16_t n_cst_wuqmanager::of_clearsk(const std::string& as_agentip, std::uint16_t ai_portno,
                                           std::int16_t ai_termno) {
-  if (!variant_.newer_commands) return failure;
   return clear("C\t", as_agentip, ai_portno, ai_termno);
 }
 
 std::int16_t n_cst_wuqmanager::of_savedata(const std::string& as_agentip, std::uint16_t ai_portno,
                                            std::int16_t ai_termno) {
-  if (!variant_.newer_commands) return failure;
   return clear(work_savedata, as_agentip, ai_portno, ai_termno);
 }
 

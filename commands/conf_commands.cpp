@@ -2,9 +2,7 @@
 // conf reply.
 #include <string>
 
-#include "link/n_cst_sockhub.h"
 #include "link/n_cst_wuqmanager.h"
-#include "platform/text.h"
 
 namespace wuq {
 
@@ -15,20 +13,17 @@ std::int16_t n_cst_wuqmanager::run_conf(const std::string& as_agentip, std::uint
   if (data.size() > max_frame_data) return failure;
 
   // Functions 0 and 1 reach a switch whose address may not be known yet, so
-  // they go to everyone and their reply is filed under the broadcast address.
-  const bool broadcast = func == '0' || func == '1';
-  const std::string ls_func(1, func);
-  const std::string ls_sequ = of_getsequ();
-  const std::string ls_len = platform::text::zero_pad(static_cast<long long>(data.size()), 3);
-  const std::string ls_frame = std::string(pack_cf) + "D" + ls_func + ls_sequ + ls_len + data;
-
-  const std::int32_t ll_pkid =
-      of_pushmsg(broadcast ? std::string(broadcast_agent) : as_agentip, pack_cf, "D", ls_func, ls_sequ, ls_len + data);
-  if (broadcast) {
-    if (n_cst_sockhub* messenger = inv_sockhub.get()) messenger->of_broadcast(wuq_port, ls_frame);
-  } else {
-    send_frame(as_agentip, ai_portno, ls_frame);
-  }
+  // they go to everyone.
+  const Route route = func == '0' || func == '1' ? Route::Broadcast : Route::ToSwitch;
+  const WireFrame out{
+      .head = pack_cf,
+      .way = "D",
+      .func = std::string(1, func),
+      .sequ = of_getsequ(),
+      .length = length_field(data.size()),
+      .data = data,
+  };
+  const std::int32_t ll_pkid = record_and_send(as_agentip, ai_portno, out, route);
 
   std::string ls_rc;
   if (of_popuprc(ll_pkid, ls_rc) == failure) return failure;
@@ -40,7 +35,7 @@ std::int16_t n_cst_wuqmanager::set_conf(const std::string& as_agentip, std::uint
                                         const std::string& data) {
   std::string ls_rc;
   if (run_conf(as_agentip, ai_portno, func, data, ls_rc) != success) return failure;
-  return ls_rc.compare(0, 2, "ok") == 0 ? success : failure;
+  return ls_rc.starts_with("ok") ? success : failure;
 }
 
 std::int16_t n_cst_wuqmanager::of_setmac(const std::string& as_mac) { return set_conf("", wuq_port, '0', as_mac); }

@@ -33,31 +33,27 @@ std::int16_t n_cst_wuqmanager::of_downgoods(const std::string& as_agentip, std::
 // message is of_sendmsg.
 std::int16_t n_cst_wuqmanager::of_sendsms(const std::string& as_agentip, std::uint16_t ai_portno,
                                           std::int16_t ai_termno, const std::string& as_msgtxt) {
-  if (!variant_.newer_commands) return failure;
-  return download(work_message, as_agentip, ai_portno, ai_termno, as_msgtxt);
+  return run_work(as_agentip, ai_portno, ai_termno,
+                  {.head = pack_wk, .data = std::string(work_message) + '\t' + as_msgtxt, .menu_program_only = true});
 }
 
 std::int16_t n_cst_wuqmanager::of_downgk(const std::string& as_agentip, std::uint16_t ai_portno,
                                          std::int16_t ai_termno, const std::string& as_item) {
-  if (!variant_.newer_commands) return failure;
   return download(work_downgk, as_agentip, ai_portno, ai_termno, as_item);
 }
 
 std::int16_t n_cst_wuqmanager::of_downsk(const std::string& as_agentip, std::uint16_t ai_portno,
                                          std::int16_t ai_termno, const std::string& as_item) {
-  if (!variant_.newer_commands) return failure;
   return download(work_downsk, as_agentip, ai_portno, ai_termno, as_item);
 }
 
 std::int16_t n_cst_wuqmanager::of_setroomname(const std::string& as_agentip, std::uint16_t ai_portno,
                                               std::int16_t ai_termno, const std::string& as_name) {
-  if (!variant_.newer_commands) return failure;
   return download(work_setroomname, as_agentip, ai_portno, ai_termno, as_name);
 }
 
 std::int16_t n_cst_wuqmanager::of_setroomflag(const std::string& as_agentip, std::uint16_t ai_portno,
                                               std::int16_t ai_termno, const std::string& as_flag) {
-  if (!variant_.newer_commands) return failure;
   return download(work_setroomflag, as_agentip, ai_portno, ai_termno, as_flag);
 }
 

@@ -21,10 +21,10 @@ std::int16_t n_cst_wuqmanager::of_setidleinfo(const std::string& as_agentip, std
                                               std::int16_t ai_termno, const std::string& as_chambername,
                                               const std::string& as_info1, const std::string& as_info2,
                                               const std::string& as_info3) {
-  WorkFrame f;
-  f.head = pack_wk;
-  f.data = std::string(work_idleinfo) + '\t' + as_chambername + '\t' + as_info1 + '\n' + as_info2 + '\n' + as_info3;
-  return run_work(as_agentip, ai_portno, ai_termno, f);
+  return run_work(as_agentip, ai_portno, ai_termno,
+                  {.head = pack_wk,
+                   .data = std::string(work_idleinfo) + '\t' + as_chambername + '\t' + as_info1 + '\n' + as_info2 +
+                           '\n' + as_info3});
 }
 
 // The clock sent is always the manager's own; the argument is kept for the
@@ -33,51 +33,39 @@ std::int16_t n_cst_wuqmanager::of_synctime(const std::string& as_agentip, std::u
                                            std::int16_t ai_termno,
                                            const platform::Nullable<platform::DateTime>& /*adt_time*/) {
   if (!idt_now) return no_action;
-  WorkFrame f;
-  f.head = pack_wk;
-  f.data = std::string(work_synctime) + '\t' + clock_text(*idt_now);
-  f.awaits_answer = false;
-  run_work(as_agentip, ai_portno, ai_termno, f);
+  run_work(as_agentip, ai_portno, ai_termno,
+           {.head = pack_wk, .data = std::string(work_synctime) + '\t' + clock_text(*idt_now), .awaits_answer = false});
   return no_action;
 }
 
 std::int16_t n_cst_wuqmanager::of_alarm(const std::string& as_agentip, std::uint16_t ai_portno,
                                         std::int16_t ai_termno) {
   const std::string length(variant_.alarm_length);
-  WorkFrame f;
-  f.head = pack_wk;
-  f.data = std::string(variant_.alarm_data);
-  f.length_field = length.c_str();
-  return run_work(as_agentip, ai_portno, ai_termno, f);
+  return run_work(as_agentip, ai_portno, ai_termno,
+                  {.head = pack_wk, .data = std::string(variant_.alarm_data), .length_field = length.c_str()});
 }
 
 std::int16_t n_cst_wuqmanager::of_hurry(const std::string& as_agentip, std::uint16_t ai_portno,
                                         std::int16_t ai_termno, const std::string& as_emplstr) {
-  WorkFrame f;
-  f.head = pack_wk;
-  f.data = std::string(work_hurry) + '\t' + as_emplstr;
-  f.switch_wait = variant_.hurry_waits_for_switch ? SwitchWait::WhenSingleTerminal : SwitchWait::Never;
-  return run_work(as_agentip, ai_portno, ai_termno, f);
+  return run_work(as_agentip, ai_portno, ai_termno,
+                  {.head = pack_wk,
+                   .data = std::string(work_hurry) + '\t' + as_emplstr,
+                   .switch_wait = variant_.hurry_waits_for_switch ? SwitchWait::WhenSingleTerminal : SwitchWait::Never});
 }
 
 std::int16_t n_cst_wuqmanager::of_hurry_p(const std::string& as_agentip, std::uint16_t ai_portno,
                                           std::int16_t ai_termno, const std::string& as_emplstr) {
-  if (!variant_.newer_commands) return failure;
-  WorkFrame f;
-  f.head = pack_wk;
-  f.data = std::string(work_phurry) + '\t' + as_emplstr;
-  f.switch_wait = SwitchWait::Never;
-  return run_work(as_agentip, ai_portno, ai_termno, f);
+  return run_work(as_agentip, ai_portno, ai_termno,
+                  {.head = pack_wk,
+                   .data = std::string(work_phurry) + '\t' + as_emplstr,
+                   .switch_wait = SwitchWait::Never,
+                   .menu_program_only = true});
 }
 
 std::int16_t n_cst_wuqmanager::of_checkwuq(const std::string& as_agentip, std::uint16_t ai_portno,
                                            std::int16_t ai_termno, std::string& as_roomcode) {
-  WorkFrame f;
-  f.head = pack_wk;
-  f.data = work_readroom;
-  f.rule = ReplyRule::AnyAnswer;
-  f.reply_out = &as_roomcode;
-  return run_work(as_agentip, ai_portno, ai_termno, f);
+  return run_work(as_agentip, ai_portno, ai_termno,
+                  {.head = pack_wk, .data = work_readroom, .rule = ReplyRule::AnyAnswer, .reply_out = &as_roomcode});
 }
 
 std::int16_t n_cst_wuqmanager::of_sendmsg(const std::string& as_agentip, std::uint16_t ai_portno,
@@ -85,11 +73,8 @@ std::int16_t n_cst_wuqmanager::of_sendmsg(const std::string& as_agentip, std::ui
   if (!variant_.wk_frames) return download(work_message, as_agentip, ai_portno, ai_termno, as_msgtxt);
   // A wk acknowledgement never carries the terminal field "0", so it never
   // stands for the answer; only for every terminal is it worth waiting for.
-  WorkFrame f;
-  f.head = pack_wkh;
-  f.data = as_msgtxt;
-  f.switch_wait = SwitchWait::WhenAllTerminals;
-  return run_work(as_agentip, ai_portno, ai_termno, f);
+  return run_work(as_agentip, ai_portno, ai_termno,
+                  {.head = pack_wkh, .data = as_msgtxt, .switch_wait = SwitchWait::WhenAllTerminals});
 }
 
 }  // namespace wuq

@@ -1,7 +1,10 @@
-// Sequence numbers and pending keys: one counter of each per manager.
+// Frames on their way out: sequence numbers and pending keys (one counter
+// of each per manager), the length and terminal fields, and the one place
+// where a frame is recorded and sent.
 #include <limits>
 
 #include "link/n_cst_wuqmanager.h"
+#include "link/n_cst_sockhub.h"
 #include "platform/text.h"
 
 namespace wuq {
@@ -18,6 +21,46 @@ std::int32_t n_cst_wuqmanager::of_getkey() {
   // Rows live for seconds, so no key still waiting is met again.
   il_key = il_key >= std::numeric_limits<std::int32_t>::max() || il_key < 0 ? 1 : il_key + 1;
   return il_key;
+}
+
+std::string n_cst_wuqmanager::length_field(std::size_t bytes) {
+  return platform::text::zero_pad(static_cast<long long>(bytes), 3);
+}
+
+bool n_cst_wuqmanager::terminal_fits(std::int16_t ai_termno) const {
+  return ai_termno >= 0 && ai_termno < static_cast<int>(variant_.digits);
+}
+
+std::optional<std::string> n_cst_wuqmanager::terminal_field(std::int16_t ai_termno) const {
+  if (!terminal_fits(ai_termno)) return std::nullopt;
+  const auto field = inv_numerical.of_hex(static_cast<std::uint32_t>(ai_termno));
+  if (!field || field->size() != 1) return std::nullopt;
+  return *field;
+}
+
+void n_cst_wuqmanager::send_frame(const std::string& as_agentip, std::uint16_t ai_portno, const WireFrame& frame,
+                                  Route route) {
+  // A send that fails shows only as missing answers, which the waits report.
+  // A messenger that has gone (its window closed) sends nothing, as a
+  // messenger without a socket would.
+  n_cst_sockhub* messenger = inv_sockhub.get();
+  if (messenger == nullptr) return;
+  if (route == Route::Broadcast) {
+    messenger->of_broadcast(wuq_port, frame.text());
+  } else {
+    messenger->of_send(as_agentip, ai_portno, frame.text());
+  }
+}
+
+std::int32_t n_cst_wuqmanager::record_and_send(const std::string& as_agentip, std::uint16_t ai_portno,
+                                               const WireFrame& frame, Route route) {
+  // The row must exist before the frame leaves: the answer can be dispatched
+  // inside the very first wait. A broadcast's answer may come from any
+  // address, so its row carries none.
+  const std::int32_t ll_pkid = of_pushmsg(route == Route::Broadcast ? std::string(broadcast_agent) : as_agentip,
+                                          frame.head, frame.way, frame.func, frame.sequ, frame.length + frame.data);
+  send_frame(as_agentip, ai_portno, frame, route);
+  return ll_pkid;
 }
 
 }  // namespace wuq

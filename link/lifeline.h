@@ -34,7 +34,6 @@ class Watched {
   explicit Watched(T* object) : object_(object), life_(object ? object->lifeline().watch() : std::weak_ptr<const void>()) {}
 
   T* get() const { return life_.expired() ? nullptr : object_; }
-  bool operator==(const T* other) const { return get() == other; }
 
  private:
   T* object_ = nullptr;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "link/lifeline.h"
 #include "link/n_base.h"
 #include "link/n_cst_wuq_timing.h"
+#include "link/wire_frame.h"
 #include "link/wuq_variant.h"
 #include "platform/datetime.h"
 #include "platform/nullable.h"
@@ -232,6 +234,7 @@ class n_cst_wuqmanager : public n_base {
     ReplyRule rule = ReplyRule::OneOrOk;
     std::string* reply_out = nullptr;    // receives the answer's reply text (AnyAnswer)
     bool awaits_answer = true;           // false: no pending row, no wait, result 0
+    bool menu_program_only = false;      // refused (-1) where the variant lacks the newer commands
   };
   // The three-digit length field: the most data one frame can announce.
   static constexpr std::size_t max_frame_data = 999;
@@ -248,11 +251,23 @@ class n_cst_wuqmanager : public n_base {
                         std::int16_t ai_termno, const std::string& text);
   std::int16_t clear(const char* data, const std::string& as_agentip, std::uint16_t ai_portno,
                      std::int16_t ai_termno);
-  // A terminal number the one-character terminal field can carry.
-  bool terminal_fits(std::int16_t ai_termno) const;
-  void send_frame(const std::string& as_agentip, std::uint16_t ai_portno, const std::string& as_frame);
 
   // link core
+  // Where a frame goes: to one switch's address and port, or to every host
+  // on the switches' port.
+  enum class Route { ToSwitch, Broadcast };
+  // A terminal number the one-character terminal field can carry.
+  bool terminal_fits(std::int16_t ai_termno) const;
+  // The terminal field of a work frame; none when the number does not fit.
+  std::optional<std::string> terminal_field(std::int16_t ai_termno) const;
+  // Three digits counting `bytes`.
+  static std::string length_field(std::size_t bytes);
+  void send_frame(const std::string& as_agentip, std::uint16_t ai_portno, const WireFrame& frame,
+                  Route route = Route::ToSwitch);
+  // Records the frame's pending row, then sends it; the row's key. A
+  // broadcast's row is filed under broadcast_agent.
+  std::int32_t record_and_send(const std::string& as_agentip, std::uint16_t ai_portno, const WireFrame& frame,
+                               Route route = Route::ToSwitch);
   // The reply waits' millisecond clock: the variant's, else the steady clock.
   const platform::MsClock& clock() const;
   // The row of the pending key `al_pkid`; 0 when there is none.

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "link/dw_downbuffer.h"
-#include "link/n_cst_sockhub.h"
 #include "link/n_cst_wuqmanager.h"
 #include "platform/beep.h"
 #include "platform/text.h"
@@ -36,32 +35,28 @@ std::int16_t n_cst_wuqmanager::of_workresponse(const std::string& as_agentip, st
                                                std::int16_t ai_sequ, const std::string& as_rc) {
   // Fields the fixed-width header cannot hold would address the wrong
   // terminal or request: refuse them before anything is recorded or sent.
-  if (!terminal_fits(ai_termno) || ai_sequ < 0 || ai_sequ > 999) return failure;
-  const auto field = inv_numerical.of_hex(static_cast<std::uint32_t>(ai_termno));
-  if (!field || field->size() != 1) return failure;
-  const std::string ls_termno = *field;
+  const auto ls_termno = terminal_field(ai_termno);
+  if (!ls_termno || ai_sequ < 0 || ai_sequ > 999) return failure;
 
   // The menu program's switches read at most 255 bytes of an answer's length
   // and take the data whole behind it, so the data is bounded only by what
   // the socket library sends as one datagram (a text shorter than its area).
   // Without that cap the field must count the data truly.
   const std::size_t len = as_rc.size();
-  std::string ls_len;
-  if (variant_.answer_length_cap) {
-    if (kHeaderBytes + len >= SOCKHUB_AREA_BYTES) return failure;
-    ls_len = platform::text::zero_pad(static_cast<long long>(len > 255 ? 255 : len), 3);
-  } else {
-    if (len > max_frame_data) return failure;
-    ls_len = platform::text::zero_pad(static_cast<long long>(len), 3);
-  }
-  const std::string ls_sequ = platform::text::zero_pad(ai_sequ, 3);
-
-  const std::int32_t ll_pkid = of_pushmsg(as_agentip, pack_wk, ls_termno, work_response, ls_sequ, ls_len + as_rc);
-  send_frame(as_agentip, wuq_port, std::string(pack_wk) + ls_termno + work_response + ls_sequ + ls_len + as_rc);
+  if (variant_.answer_length_cap ? kHeaderBytes + len >= SOCKHUB_AREA_BYTES : len > max_frame_data) return failure;
+  const WireFrame out{
+      .head = pack_wk,
+      .way = *ls_termno,
+      .func = work_response,
+      .sequ = platform::text::zero_pad(ai_sequ, 3),
+      .length = length_field(variant_.answer_length_cap && len > 255 ? 255 : len),
+      .data = as_rc,
+  };
+  const std::int32_t ll_pkid = record_and_send(as_agentip, wuq_port, out);
 
   std::string ls_reply;
   if (of_popuprc(ll_pkid, ls_reply) == failure) return failure;
-  if (ls_reply.compare(0, 2, "ok") == 0) return success;
+  if (ls_reply.starts_with("ok")) return success;
   if (platform::text::lower_ascii(platform::text::left(ls_reply, 6)) == "isbusy") return no_action;
   return failure;
 }

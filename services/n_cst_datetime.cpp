@@ -326,58 +326,8 @@ Nullable<std::int32_t> n_cst_datetime::of_juliandaynumber(const Nullable<Date>& 
 
 Nullable<Date> n_cst_datetime::of_gregorian(Nullable<std::int32_t> al_julian) const {
   if (!al_julian) return null;
-  constexpr std::int32_t ll_cycle = 146097;  // days in 400 years
-  constexpr std::int32_t ll_cent = 36524;    // a century without a leap day at its start
-  constexpr std::int32_t ll_quad = 1461;     // four years with one leap day
-  static constexpr int li_daysinmonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-  std::int32_t n = *al_julian;
-  // Kept wide: a year beyond 16 bits must not wrap back into the calendar.
-  std::int64_t year = 0;
-
-  const std::int32_t q = n / ll_cycle;
-  year = static_cast<std::int64_t>(q) * 400;
-  n -= q * ll_cycle;
-
-  // The first century of a cycle is one day longer: its year 0 is a leap year.
-  std::int32_t c = 0;
-  if (n > ll_cent + 1) {
-    n -= ll_cent + 1;
-    year += 100;
-    c = n / ll_cent;
-    year += static_cast<std::int64_t>(c) * 100;
-    n -= c * ll_cent;
-    ++c;
-  }
-  // Any other century opens with four years without a leap day.
-  if (c > 0 && n > ll_quad - 1) {
-    n -= ll_quad - 1;
-    year += 4;
-  }
-  const std::int32_t q4 = n / ll_quad;
-  year += static_cast<std::int64_t>(q4) * 4;
-  n -= q4 * ll_quad;
-
-  const bool in_calendar = year >= Date::kMinYear && year <= Date::kMaxYear;
-  const Date ld_jan1 = in_calendar ? Date(static_cast<int>(year), 1, 1) : Date::invalid();
-  if (of_isleapyear(ld_jan1).value_or(false)) {
-    if (n >= 366) {
-      n -= 366;
-      ++year;
-    } else if (n == 59) {
-      return Date(static_cast<int>(year), 2, 29);
-    } else if (n > 59) {
-      --n;
-    }
-  }
-  while (n >= 365) {
-    n -= 365;
-    ++year;
-  }
-  int li_month = 0;
-  while (li_month < 11 && n >= li_daysinmonth[li_month]) n -= li_daysinmonth[li_month++];
-  if (year < Date::kMinYear || year > Date::kMaxYear) return Date::invalid();
-  return Date(static_cast<int>(year), li_month + 1, static_cast<int>(n) + 1);
+  // Day 0 is 0000-01-01; a day number outside the calendar has no date.
+  return Date(0, 1, 1).try_add_days(*al_julian).value_or(Date::invalid());
 }
 
 Nullable<std::int32_t> n_cst_datetime::of_weeknumber(const Nullable<Date>& ad_source) const {

@@ -1,0 +1,20 @@
+#pragma once
+// One outgoing frame, field by field. On the wire the fields are joined
+// without separators or terminator; the pending row that waits for the
+// frame's answer records the same fields, so both are made from one value.
+#include <string>
+
+namespace wuq {
+
+struct WireFrame {
+  std::string head;    // "work", "wk" or "conf"
+  std::string way;     // terminal field ("5"; "012" in a wk frame), or "D" in a conf frame
+  std::string func;    // "?" a command, "!" the PC's answer, or the conf function digit
+  std::string sequ;    // sequence number, three digits
+  std::string length;  // length field, three digits
+  std::string data;
+
+  std::string text() const { return head + way + func + sequ + length + data; }
+};
+
+}  // namespace wuq
