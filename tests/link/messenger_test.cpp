@@ -1,6 +1,5 @@
 // The messenger over real sockets, and whole datagrams through a window that
-// does what the programs' main windows do. Each test has its own PC port and
-// switch address, so test programs running side by side never share one.
+// does what the programs' main windows do.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -23,11 +22,12 @@ using linktest::QuietManager;
 using wuq::n_cst_sockhub;
 using wuq::WuqVariant;
 
-wuqtest::SimSwitchOptions switch_at(const char* ip, std::uint16_t pc_port) {
+constexpr std::uint16_t kPcPort = n_cst_sockhub::sockhub_port;
+constexpr const char* kSwitchIp = "127.0.0.2";
+
+wuqtest::SimSwitchOptions switch_at(const char* ip) {
   wuqtest::SimSwitchOptions o;
   o.ip = ip;
-  o.listen_broadcast = false;
-  o.pc_port = pc_port;
   return o;
 }
 
@@ -50,8 +50,8 @@ class Messenger : public ::testing::Test {
 };
 
 TEST_F(Messenger, SplitsEachReceivedText) {
-  ASSERT_TRUE(sock.of_startup(win.handle(), n_cst_sockhub::sockhub_msgid, 16231));
-  wuqtest::SimSwitch sw(switch_at("127.0.0.31", 16231));
+  ASSERT_TRUE(sock.of_startup(win.handle(), n_cst_sockhub::sockhub_msgid, kPcPort));
+  wuqtest::SimSwitch sw(switch_at(kSwitchIp));
 
   const struct {
     std::string sent, got;
@@ -67,14 +67,14 @@ TEST_F(Messenger, SplitsEachReceivedText) {
     std::string ip = "x";
     std::uint16_t port = 1;
     EXPECT_EQ(sock.of_recv(ip, port), c.got);
-    EXPECT_EQ(ip, "127.0.0.31");
+    EXPECT_EQ(ip, kSwitchIp);
     EXPECT_EQ(port, 16100);
   }
 
   // A sender port above 32767 comes through whole.
-  sockhubtest::RawUdp high("127.0.0.31", 40001);
+  sockhubtest::RawUdp high(kSwitchIp, 40001);
   const int before = win.notes;
-  high.send_to("127.0.0.1", 16231, "x");
+  high.send_to("127.0.0.1", kPcPort, "x");
   ASSERT_TRUE(pump_until([&] { return win.notes > before; }, 2000));
   std::string ip;
   std::uint16_t port = 0;
@@ -90,6 +90,7 @@ TEST_F(Messenger, SplitsEachReceivedText) {
 }
 
 TEST_F(Messenger, StartupAndCleanupTransitions) {
+  // Not the default port, so that the port in use is seen to be the one asked for.
   ASSERT_TRUE(sock.of_startup(win.handle(), n_cst_sockhub::sockhub_msgid, 16232));
   EXPECT_NE(sock.iui_socket, n_cst_sockhub::invalid_socket);
   EXPECT_EQ(sock.iui_portno, 16232);
@@ -112,24 +113,24 @@ TEST_F(Messenger, StartupAndCleanupTransitions) {
 TEST_F(Messenger, DestructionClosesAStillOpenSocket) {
   {
     n_cst_sockhub first;
-    ASSERT_TRUE(first.of_startup(win.handle(), n_cst_sockhub::sockhub_msgid, 16233));
+    ASSERT_TRUE(first.of_startup(win.handle(), n_cst_sockhub::sockhub_msgid, kPcPort));
   }
-  EXPECT_TRUE(sock.of_startup(win.handle(), n_cst_sockhub::sockhub_msgid, 16233));
+  EXPECT_TRUE(sock.of_startup(win.handle(), n_cst_sockhub::sockhub_msgid, kPcPort));
 }
 
 TEST_F(Messenger, SendsAndBroadcastsTheTextsBytes) {
-  ASSERT_TRUE(sock.of_startup(win.handle(), n_cst_sockhub::sockhub_msgid, 16234));
-  wuqtest::SimSwitch sw(switch_at("127.0.0.34", 16234));
+  ASSERT_TRUE(sock.of_startup(win.handle(), n_cst_sockhub::sockhub_msgid, kPcPort));
+  wuqtest::SimSwitch sw(switch_at(kSwitchIp));
   const std::string gbk = "A" + platform::codec::utf8_to_gbk("房间") + "\t";
   ASSERT_EQ(gbk.size(), 6u);
-  EXPECT_TRUE(sock.of_send("127.0.0.34", 16100, gbk));
+  EXPECT_TRUE(sock.of_send(kSwitchIp, 16100, gbk));
   const auto f = sw.wait_for_frame(1, 2000);
   ASSERT_TRUE(f.has_value());
   EXPECT_EQ(f->raw, gbk);
-  EXPECT_EQ(f->from_port, 16234);
+  EXPECT_EQ(f->from_port, kPcPort);
 
-  sockhubtest::RawUdp hears_all("0.0.0.0", 16244, true);
-  EXPECT_TRUE(sock.of_broadcast(16244, "Start Listen......"));
+  sockhubtest::RawUdp hears_all("0.0.0.0", wuq::n_cst_wuqmanager::wuq_port, true);
+  EXPECT_TRUE(sock.of_broadcast(wuq::n_cst_wuqmanager::wuq_port, "Start Listen......"));
   EXPECT_EQ(hears_all.receive(2000), "Start Listen......");
 }
 
@@ -141,13 +142,13 @@ TEST(MessengerWithManager, RealDatagramsReachTheDispatcher) {
   QuietManager mgr(linktest::short_waits(WuqVariant::wuqmenu()));
   n_cst_sockhub sock;
   ProgramWindow win(sock, mgr);
-  ASSERT_TRUE(sock.of_startup(win.handle(), n_cst_sockhub::sockhub_msgid, 16235));
+  ASSERT_TRUE(sock.of_startup(win.handle(), n_cst_sockhub::sockhub_msgid, kPcPort));
   mgr.of_registerudp(&sock);
-  wuqtest::SimSwitch sw(switch_at("127.0.0.35", 16235));
+  wuqtest::SimSwitch sw(switch_at(kSwitchIp));
 
   const std::string sequ = mgr.of_getsequ();
-  const auto key = mgr.of_pushmsg("127.0.0.35", "work", "5", "?", sequ, "0053\tabc");
-  sock.of_send("127.0.0.35", 16100, "work5?" + sequ + "0053\tabc");
+  const auto key = mgr.of_pushmsg(kSwitchIp, "work", "5", "?", sequ, "0053\tabc");
+  sock.of_send(kSwitchIp, 16100, "work5?" + sequ + "0053\tabc");
   std::string rc;
   EXPECT_EQ(mgr.of_popuprc_agent(key, rc), 1);
   EXPECT_EQ(rc, "ok ");
@@ -158,12 +159,12 @@ TEST(MessengerWithManager, RealDatagramsReachTheDispatcher) {
 
   mgr.of_settime(platform::DateTime(platform::Date(2024, 1, 2), platform::Time(3, 4, 5)));
   // A heartbeat naming another host than its sender is not answered.
-  wuqtest::SimSwitch named(switch_at("127.0.0.99", 16235));
-  sw.send_raw(wuqtest::heartbeat_text("V1.02.03", "127.0.0.99", "16100"));
+  wuqtest::SimSwitch named(switch_at("127.0.0.3"));
+  sw.send_raw(wuqtest::heartbeat_text("V1.02.03", "127.0.0.3", "16100"));
   sw.send_heartbeat();
   ASSERT_TRUE(pump_until([&] { return !mgr.istru_agentlist.empty(); }, 2000));
   ASSERT_EQ(mgr.istru_agentlist.size(), 1u);
-  EXPECT_EQ(mgr.istru_agentlist[0].agentip, "127.0.0.35");
+  EXPECT_EQ(mgr.istru_agentlist[0].agentip, kSwitchIp);
   EXPECT_EQ(mgr.istru_agentlist[0].ver, "V1.02.03");
   const auto sync = sw.wait_for([](const wuqtest::Frame& f) { return f.kind == wuqtest::FrameKind::Work; }, 2000, 1);
   ASSERT_TRUE(sync.has_value());
@@ -180,9 +181,9 @@ TEST(MessengerWithManager, NoTimeSyncWhileTheClockIsUnset) {
   QuietManager mgr(WuqVariant::wuqset());
   n_cst_sockhub sock;
   ProgramWindow win(sock, mgr);
-  ASSERT_TRUE(sock.of_startup(win.handle(), n_cst_sockhub::sockhub_msgid, 16236));
+  ASSERT_TRUE(sock.of_startup(win.handle(), n_cst_sockhub::sockhub_msgid, kPcPort));
   mgr.of_registerudp(&sock);
-  wuqtest::SimSwitchOptions o = switch_at("127.0.0.36", 16236);
+  wuqtest::SimSwitchOptions o = switch_at(kSwitchIp);
   o.port_text = "16100";
   wuqtest::SimSwitch sw(o);
   sw.send_heartbeat();

@@ -87,11 +87,10 @@ int bound_socket(in_addr addr, bool broadcast) {
   return fd;
 }
 
-// Test programs run side by side in one private network, and SO_REUSEADDR
-// would let two switches bind the same address without a word, each then
-// seeing a random share of the other's datagrams. An abstract local socket
-// (scoped to the network namespace) named after the address makes a second
-// switch on that address wait until the first is gone.
+// SO_REUSEADDR would let two switches in one network bind the same address
+// without a word, each then seeing a random share of the other's datagrams.
+// An abstract local socket (scoped to the network namespace) named after the
+// address makes a second switch on that address wait until the first is gone.
 int claim_address(const std::string& ip) {
   constexpr auto kClaimLimit = std::chrono::seconds(60);
   const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);

@@ -13,8 +13,8 @@
 // 127.0.0.2, 127.0.0.3, ...). Everything it sends leaves from ip:16100 to the
 // PC's address and port. Only addresses on loopback are accepted: 127.0.0.0/8,
 // or one assigned to the loopback device (as the lab network does). A second
-// switch on an address already in use (in this or another test program)
-// waits for the first to go.
+// switch on an address already in use in the same network (another simswitch
+// program in the lab network, say) waits for the first to go.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -79,8 +79,7 @@ struct Traffic {
 
 struct SimSwitchOptions {
   std::string ip = "127.0.0.2";
-  // Off by default: in a shared test network every broadcast reaches every
-  // listening switch, whichever test program sent it.
+  // Off by default: a switch then records only what was sent to its address.
   bool listen_broadcast = false;
   std::string pc_ip = "127.0.0.1";
   std::uint16_t pc_port = kPcPort;
