@@ -95,11 +95,15 @@ long long to_number(std::string_view s, long long fallback) {
     ++i;
   }
   if (i == n) return fallback;
+  // Refused before the step that would pass the limit, so no digit can wrap
+  // the value back into range.
+  constexpr unsigned long long limit = 1ull << 62;
   unsigned long long value = 0;
   for (; i < n; ++i) {
     if (s[i] < '0' || s[i] > '9') return fallback;
-    value = value * 10u + static_cast<unsigned>(s[i] - '0');
-    if (value > (1ull << 62)) return fallback;
+    const auto digit = static_cast<unsigned>(s[i] - '0');
+    if (value > (limit - digit) / 10u) return fallback;
+    value = value * 10u + digit;
   }
   return negative ? -static_cast<long long>(value) : static_cast<long long>(value);
 }

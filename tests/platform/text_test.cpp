@@ -48,3 +48,20 @@ TEST(Text, NumbersAndPictures) {
   EXPECT_EQ(to_number("", 7), 7);
   EXPECT_EQ(to_number("-3"), -3);
 }
+
+TEST(Text, NumberTooLargeGivesTheFallbackNeverAWrappedValue) {
+  // 2^62 is the largest number read; past it every text is refused, also one
+  // whose last digit would wrap the value past 2^64 and back into range.
+  const struct {
+    const char* text;
+    long long expect;
+  } cases[] = {
+      {"4611686018427387904", 4611686018427387904LL},
+      {"-4611686018427387904", -4611686018427387904LL},
+      {"4611686018427387905", -1},
+      {"99999999999999999999", -1},
+      {"21048046744073709551", -1},  // wraps to 2601302670364157935
+      {"18446744073709551617", -1},  // 2^64 + 1 wraps to 1
+  };
+  for (const auto& c : cases) EXPECT_EQ(to_number(c.text, -1), c.expect) << c.text;
+}
