@@ -174,7 +174,13 @@ Time Time::add_seconds(std::int32_t seconds) const {
 
 std::string Time::to_text() const {
   std::string s = two(hour()) + ":" + two(minute()) + ":" + two(second());
-  if (const int f = millisecond(); f != 0) s += "." + two(f / 10) + std::string(1, static_cast<char>('0' + f % 10));
+  if (const int f = millisecond(); f != 0) {
+    // Appended piece by piece: GCC 12 at -O3 misreads `"." + std::string&&`
+    // as an overlapping copy (-Wrestrict).
+    s += '.';
+    s += two(f / 10);
+    s += static_cast<char>('0' + f % 10);
+  }
   return s;
 }
 

@@ -67,8 +67,14 @@ class SocketNotify : public ::testing::Test {
     platform::uninstall_socket_notifications();
   }
 
+  // Built by appending: `"d" + std::string&&` trips a false GCC 12 -Wrestrict at -O3.
+  static std::string datagram(int i) {
+    std::string s = "d";
+    s += std::to_string(i);
+    return s;
+  }
   void send(int first, int count) {
-    for (int i = first; i < first + count; ++i) ASSERT_TRUE(sw.send_to("127.0.0.1", port, "d" + std::to_string(i)));
+    for (int i = first; i < first + count; ++i) ASSERT_TRUE(sw.send_to("127.0.0.1", port, datagram(i)));
   }
   bool wait_for(const std::function<bool()>& done) { return platform::wait_until(done, 5000, platform::steady_clock()); }
   // Lets the event loop run a while, so a stray notification would show.
@@ -76,7 +82,7 @@ class SocketNotify : public ::testing::Test {
 
   static std::vector<std::string> names(int first, int count) {
     std::vector<std::string> v;
-    for (int i = first; i < first + count; ++i) v.push_back("d" + std::to_string(i) + " ");
+    for (int i = first; i < first + count; ++i) v.push_back(datagram(i) + " ");
     return v;
   }
 

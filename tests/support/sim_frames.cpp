@@ -119,12 +119,14 @@ Frame parse_pc_frame(std::string_view bytes) {
   if (kind == FrameKind::Wk && !all_digits(term)) return f;
 
   f.kind = kind;
-  f.head.assign(bytes.substr(0, head_len));
-  f.term.assign(term);
-  f.func.assign(bytes.substr(5, 1));
-  f.seq.assign(seq);
-  f.len.assign(len);
-  f.data.assign(bytes.substr(kHeaderBytes));
+  // Fields are constructed, not assign()ed into: GCC 12 at -O3 reports a
+  // false overlapping copy (-Wrestrict) for assign() from a string_view.
+  f.head = std::string(bytes.substr(0, head_len));
+  f.term = std::string(term);
+  f.func = std::string(bytes.substr(5, 1));
+  f.seq = std::string(seq);
+  f.len = std::string(len);
+  f.data = std::string(bytes.substr(kHeaderBytes));
   return f;
 }
 
