@@ -17,6 +17,7 @@ class n_cst_wuq_timing {
   void stop();
   void timer();  // the tick
 
+  // Not owned. The manager owns this timing object and so outlives it.
   n_cst_wuqmanager* inv_wuq = nullptr;
 
  private:

@@ -8,6 +8,19 @@
 // answers in the platform's wait primitive, so received datagrams, timer ticks
 // and further commands run nested inside the wait; nothing is locked.
 //
+// Result codes (n_base and the constants below): 1 success, -1 failure, 0
+// nothing done, -2 no switch acknowledgement, -3 the switch refused or was
+// busy, -4 the switch took the command but no terminal answered. Each family
+// below says which of them it returns.
+//
+// Ownership and lifetimes: the manager owns its timing object, its two row
+// tables, its registry and its services. It only refers to the messenger
+// (owned by the program's window, and free to go first: the manager notices
+// and sends nothing from then on) and to the business window (by handle,
+// looked up at every use). A handler run inside one of the manager's waits
+// may destroy the manager: every wait on the stack then ends, and the
+// commands and passes that called them return -1 without touching it again.
+//
 // The engine core lives in link/, the command set in commands/.
 #include <cstdint>
 #include <deque>
@@ -78,6 +91,8 @@ class n_cst_wuqmanager : public n_base {
   // Address under which the replies to the two broadcast conf functions are filed.
   static constexpr const char* broadcast_agent = "000.000.000.000";
 
+  // Starts the timing object at once, with or without a messenger. The
+  // variant is copied; a clock it names must outlive the manager.
   explicit n_cst_wuqmanager(const WuqVariant& variant);
   ~n_cst_wuqmanager() override;
   n_cst_wuqmanager(const n_cst_wuqmanager&) = delete;
@@ -88,9 +103,12 @@ class n_cst_wuqmanager : public n_base {
   const Lifeline& lifeline() const { return lifeline_; }
 
   // ---- Lifecycle and binding -------------------------------------------
+  // Both return 0 and replace what was there. The messenger stays the
+  // caller's; the manager keeps only a watched pointer to it. The window is
+  // kept as its handle: once it closes, nothing more reaches it.
   std::int16_t of_registerudp(n_cst_sockhub* apo_udp);
   std::int16_t of_setbusswin(platform::Window* aw_win);
-  void yvt_startudp(std::uint16_t al_handle);
+  void yvt_startudp(std::uint16_t al_handle);  // declared, does nothing
 
   // ---- Receive dispatcher ------------------------------------------------
   // A business window may answer a request inside its handler, and so wait
@@ -100,18 +118,38 @@ class n_cst_wuqmanager : public n_base {
   // dropped, so that a flood cannot exhaust memory either.
   static constexpr int max_request_depth = 8;
   static constexpr std::size_t max_deferred_requests = 16384;
+  // One received datagram: sender address and port (unused), and the text as
+  // the messenger gives it (a blank in front and one at the end). Heartbeats
+  // go to of_pushagent, conf replies and work/wk acknowledgements and
+  // responses to of_pushrc, terminal requests to the business window. A frame
+  // that ends inside its header (12 bytes, 13 for wk, not counting the
+  // messenger's last blank) and every other text are dropped. Sends nothing
+  // and never waits itself; the business window's handler may.
   void yvt_process(const std::string& as_agentip, std::uint16_t ai_portno, const std::string& as_msg);
 
   // ---- Frames and sequence numbers ---------------------------------------
+  // "001" ... "255", then "001" again; one counter for every frame.
   std::string of_getsequ();
+  // 1, 2, 3 ...; after the largest 32-bit key, 1 again.
   std::int32_t of_getkey();
 
   // ---- Pending-message table and reply waits ------------------------------
+  // Appends a row for a frame about to be sent; returns its key.
   std::int32_t of_pushmsg(const std::string& as_agentip, const std::string& as_msghead, const std::string& as_dev_way,
                           const std::string& as_func, const std::string& as_sequ, const std::string& as_msgdata);
+  // Marks the oldest row that a received frame answers: 1 marked, -1 none
+  // matches. A switch acknowledgement for a single terminal is kept apart
+  // from the final answer, so neither erases the other whatever their order.
   std::int16_t of_pushrc(const std::string& as_agentip, const std::string& as_msghead, const std::string& as_dev_way,
                          const std::string& as_func, const std::string& as_sequ, const std::string& as_rc);
+  // 1 with the switch acknowledgement's text as soon as one has arrived (the
+  // row stays for of_popuprc); -1 after the variant's acknowledgement wait,
+  // at once for a key without a row, or when the manager is destroyed
+  // meanwhile. `as_rc` changes only on 1.
   std::int16_t of_popuprc_agent(std::int32_t al_pkid, std::string& as_rc);
+  // 1 with the final answer's text; -1 after the variant's reply wait, for a
+  // key without a row, or when the manager is destroyed meanwhile. The row is
+  // removed either way. `as_rc` changes only on 1.
   std::int16_t of_popuprc(std::int32_t al_pkid, std::string& as_rc);
 
   // ---- Switch registry and heartbeat --------------------------------------
@@ -126,19 +164,52 @@ class n_cst_wuqmanager : public n_base {
   // when the address is not the sender's, or when the registry is full of
   // live switches and the address is new.
   std::int16_t of_pushagent(const std::string& as_msg, const std::string& as_sender);
+  // A time-sync frame to the switch when the clock is set; nothing otherwise.
   void yvt_synctime(const std::string& as_agentip, std::uint16_t ai_portno);
+  // One timer tick: a countdown step each second (lives, notices, clock).
   void yvt_agentcounter();
+  // Append to the caller's arrays (never emptied first). of_getagentlist:
+  // the live switches' addresses, returning how many; of_getagentlistall:
+  // every entry with its life, returning the number of entries (at most
+  // max_agents).
   std::int16_t of_getagentlist(std::vector<std::string>& as_agentip);
   std::int16_t of_getagentlistall(std::vector<std::string>& as_agentip, std::vector<std::int16_t>& ai_heartbeat);
+  // 1 with the first live switch's address, port and version; -1 with the
+  // arguments unchanged when none lives.
   std::int16_t of_getfirstagent(std::string& as_agentip, std::uint16_t& ai_portno, std::string& as_ver);
+  // 0; sets the clock (null stops the time sync and the clock).
   std::int16_t of_settime(const platform::Nullable<platform::DateTime>& adt_now);
 
   // ---- Queued replies and retry --------------------------------------------
+  // 0; queues an answer (kind 0) or a hurry request (kind 1) for the next
+  // resend pass.
   std::int16_t of_pushdownbuffer(std::int16_t ai_ptype, const std::string& as_agentip, std::int16_t ai_termno,
                                  const std::string& as_funcid, std::int16_t ai_sequ, const std::string& as_rcdata);
+  // Answers a terminal request and waits for the switch: 1 confirmed with
+  // "ok", 0 the switch is busy ("isbusy" in any case), -1 any other reply,
+  // no reply, a terminal or sequence number the header cannot hold, data too
+  // long for one frame, or the manager destroyed while it waited.
   std::int16_t of_workresponse(const std::string& as_agentip, std::int16_t ai_termno, std::int16_t ai_sequ,
                                const std::string& as_rc);
+  // Sends every queued row once, last to first; a row goes when confirmed or
+  // when its attempts are used up. Does nothing while a pass is running.
   void yvt_retrysend();
+
+  // ---- Work commands: downloads, clears and saves, terminal operations -------
+  // One work frame to terminal `ai_termno` (0: every terminal) of the switch
+  // at `as_agentip`:`ai_portno`, then up to two waits. Result:
+  //   1   the answer's reply text begins "1" or "ok";
+  //  -1   it begins with neither; or nothing was sent: a terminal number the
+  //       terminal field cannot hold (0-31 in the menu program, 0-15 in the
+  //       settings program, 0-999 in a wk frame), data over 999 bytes, or a
+  //       command the settings program does not have (of_sendsms, of_hurry_p
+  //       and work codes "B" to "G"); or the manager destroyed while waiting;
+  //   0   terminal 0 (or a command without the acknowledgement wait): no
+  //       answer within the reply wait;
+  //  -2   no switch acknowledgement and no answer;
+  //  -3   the switch acknowledged without "ok", and no answer came;
+  //  -4   the switch acknowledged with "ok", and no terminal answered.
+  // Exceptions are noted at the command.
 
   // ---- List downloads (work codes 3-7, A-C, E, F) ---------------------------
   std::int16_t of_downmenu(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno,
@@ -176,21 +247,30 @@ class n_cst_wuqmanager : public n_base {
   std::int16_t of_setidleinfo(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno,
                               const std::string& as_chambername, const std::string& as_info1,
                               const std::string& as_info2, const std::string& as_info3);
+  // Always 0: sends the manager's clock (nothing while it is null) and
+  // waits for nothing.
   std::int16_t of_synctime(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno,
                            const platform::Nullable<platform::DateTime>& adt_time);
   std::int16_t of_alarm(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno);
+  // Without the acknowledgement wait (of_hurry in the menu program,
+  // of_hurry_p always): 0 for any terminal when no answer comes.
   std::int16_t of_hurry(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno,
                         const std::string& as_emplstr);
   std::int16_t of_hurry_p(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno,
                           const std::string& as_emplstr);
+  // 1 with any answer's reply text (the room code) in `as_roomcode`.
   std::int16_t of_checkwuq(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno,
                            std::string& as_roomcode);
-  // The menu program: a text in a wk frame. The settings program: the text
-  // message of work code "A" (the menu program's of_sendsms).
+  // The menu program: a text in a wk frame, with the acknowledgement wait
+  // for terminal 0 only. The settings program: the text message of work code
+  // "A" (the menu program's of_sendsms).
   std::int16_t of_sendmsg(const std::string& as_agentip, std::uint16_t ai_portno, std::int16_t ai_termno,
                           const std::string& as_msgtxt);
 
   // ---- Switch configuration ----------------------------------------------------------
+  // One conf frame, one reply wait. 1 the reply begins "ok"; -1 any other
+  // reply, no reply, data over 999 bytes, or the manager destroyed while it
+  // waited. of_setmac and of_setnet broadcast to every switch.
   std::int16_t of_setmac(const std::string& as_mac);
   std::int16_t of_setnet(const std::string& as_ip, const std::string& as_netway, const std::string& as_submask);
   std::int16_t of_setserver(const std::string& as_agentip, std::uint16_t ai_portno, const std::string& as_serverip,
@@ -198,17 +278,26 @@ class n_cst_wuqmanager : public n_base {
   std::int16_t of_setcommtype(const std::string& as_agentip, std::uint16_t as_portno, char ac_type,
                               const std::string& as_baudrate);
   std::int16_t of_setwuqflag(const std::string& as_agentip, std::uint16_t ai_portno, const std::string& as_wuqflag);
+  // 1 with the whole reply (poll flags and room list) in `as_flag_room`; -1
+  // without a reply.
   std::int16_t of_getwuqflag_room(const std::string& as_agentip, std::uint16_t ai_portno, std::string& as_flag_room);
+  // 1 with the reply's TAB-separated fields in the nine arguments (a short
+  // reply fills the leading ones and leaves the rest); -1 without a reply,
+  // the arguments unchanged.
   std::int16_t of_handshaking(const std::string& as_agentip, std::uint16_t ai_portno, std::string& as_mac,
                               std::string& as_agentip1, std::string& as_gateway, std::string& as_subnetmask,
                               std::string& as_serverip, std::string& as_serverport, char& ac_commtype,
                               std::string& as_baudrate, std::string& as_pollflag);
 
   // ---- State (named as the design names it) ------------------------------------------
+  // Not owned: the program's window owns the messenger; null once it is gone.
   Watched<n_cst_sockhub> inv_sockhub;
+  // Written only by the registry (an index of addresses rides along).
   std::vector<stru_agentlist> istru_agentlist;
+  // Owned; points back at this manager, and goes before the tables.
   std::unique_ptr<n_cst_wuq_timing> inv_wuq_timing;
   services::n_cst_string inv_string;
+  // Owned: pending messages (dw_messagebuffer) and queued replies (dw_downbuffer).
   std::unique_ptr<platform::RowStore> ids_pollbuffer;
   std::unique_ptr<platform::RowStore> ids_downbuffer;
   std::int16_t ii_sequ = 0;
@@ -216,7 +305,7 @@ class n_cst_wuqmanager : public n_base {
   services::n_cst_numerical inv_numerical;
   services::n_cst_datetime inv_datetime;
   platform::Nullable<platform::DateTime> idt_now;
-  platform::Hwnd iw_busswin = 0;
+  platform::Hwnd iw_busswin = 0;  // a handle, not a pointer: looked up at each use
   std::int16_t ii_heartbeattimer = 0;
   bool ib_isretry = false;
 
@@ -232,7 +321,7 @@ class n_cst_wuqmanager : public n_base {
     const char* length_field = nullptr;  // fixed length field, or nullptr to count the data
     SwitchWait switch_wait = SwitchWait::WhenSingleTerminal;
     ReplyRule rule = ReplyRule::OneOrOk;
-    std::string* reply_out = nullptr;    // receives the answer's reply text (AnyAnswer)
+    std::string* reply_out = nullptr;    // the caller's, for one command: the answer's text (AnyAnswer)
     bool awaits_answer = true;           // false: no pending row, no wait, result 0
     bool menu_program_only = false;      // refused (-1) where the variant lacks the newer commands
   };

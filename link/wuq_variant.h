@@ -45,7 +45,8 @@ struct WuqVariant {
   // of_hurry waits for the switch acknowledgement first (list-download style).
   bool hurry_waits_for_switch;
 
-  // Millisecond clock of the reply waits; null means the steady clock.
+  // Millisecond clock of the reply waits; null means the steady clock. Not
+  // owned: it must outlive every manager built with this variant.
   const platform::MsClock* clock = nullptr;
 
   static WuqVariant wuqmenu();
