@@ -61,6 +61,11 @@ w_main::w_main(Options options) : list_(std::make_unique<MenuList>()) {
   setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
   setFont(platform::ui::song_font(9));
   build_controls();
+  display_timer_.setSingleShot(true);
+  display_timer_.setInterval(display_refresh_ms);
+  connect(&display_timer_, &QTimer::timeout, this, [this] {
+    if (display_stale_) apply_display();
+  });
 
   // Open: the menu file first, then the messenger and the manager, then
   // listening and the announcement (sent whether or not the bind worked).
@@ -209,8 +214,12 @@ void w_main::download_clicked() {
   update_row_buttons();
 
   MenuDownload download(*inv_wuqmanager_, *list_);
+  position_ = hpb_1_->value();  // the bar keeps the last download's position until a terminal is done
+  status_ = platform::ui::from_screen(st_1_->text());
   const DownloadOutcome outcome =
       download.run(platform::ui::from_screen(sle_1_->text()), platform::ui::from_screen(em_1_->text()), *this);
+  display_timer_.stop();
+  if (display_stale_) apply_display();
   switch (outcome) {
     case DownloadOutcome::clear_refused:
       platform::ui::show_message(this, kTitle, platform::ui::Icon::Stop, QStringLiteral("复位菜单失败！"));
@@ -235,13 +244,31 @@ void w_main::show_progress(int maximum) {
   st_1_->raise();
 }
 
-void w_main::set_position(int position) { hpb_1_->setValue(position); }
+void w_main::set_position(int position) {
+  position_ = position;
+  refresh_display();
+}
 
-void w_main::set_status(const std::string& gbk) { st_1_->setText(platform::ui::to_screen(gbk)); }
+void w_main::set_status(const std::string& gbk) {
+  status_ = gbk;
+  refresh_display();
+}
+
+void w_main::refresh_display() {
+  display_stale_ = true;
+  if (!display_timer_.isActive()) display_timer_.start();
+}
+
+void w_main::apply_display() {
+  display_stale_ = false;
+  hpb_1_->setValue(position_);
+  st_1_->setText(platform::ui::to_screen(status_));
+}
 
 void w_main::hide_progress() {
   hpb_1_->hide();
   st_1_->hide();
+  apply_display();  // hidden: nothing to paint
 }
 
 void w_main::closeEvent(QCloseEvent* event) {

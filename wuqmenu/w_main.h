@@ -7,6 +7,7 @@
 //
 // Owns: the messenger and the terminal manager, the menu list, the menu
 // file. The manager is given the messenger at open and loses it at close.
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -78,6 +79,12 @@ class w_main : public QWidget, private platform::Window, private DownloadDisplay
   void set_position(int position) override;
   void set_status(const std::string& gbk) override;
   void hide_progress() override;
+  // The bar and the status line change once per record; the screen shows
+  // their latest values every display_refresh_ms while they change, so
+  // repainting never paces a download. apply_display() shows them at once.
+  static constexpr int display_refresh_ms = 50;
+  void refresh_display();
+  void apply_display();
 
   QString is_path_;
   std::unique_ptr<MenuList> list_;
@@ -86,6 +93,10 @@ class w_main : public QWidget, private platform::Window, private DownloadDisplay
   std::unique_ptr<wuq::n_cst_wuqmanager> inv_wuqmanager_;
   platform::ui::CommandGate gate_;
   bool downloading_ = false;
+  QTimer display_timer_;
+  bool display_stale_ = false;
+  std::string status_;  // the status line's latest text (GBK)
+  int position_ = 0;    // the bar's latest position
   DialogOpener open_dialog_ = open_menu_dialog;
 
   // Controls (children of the window), named as the design names them.

@@ -2,11 +2,16 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+
 #include "platform/codec.h"
 
 namespace platform::ui {
 
 QString to_screen(std::string_view gbk) {
+  // Plain ASCII (most datagrams) reads the same in GBK: no converter needed.
+  if (std::all_of(gbk.begin(), gbk.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return QString::fromLatin1(gbk.data(), static_cast<qsizetype>(gbk.size()));
   const std::string utf8 = codec::gbk_to_utf8(gbk);
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }

@@ -28,6 +28,7 @@ TEST(ScreenText, GbkRoundTripsThroughTheScreen) {
   const std::string bytes = "A\t" + kGbkNiHao + "$\\a1";
   EXPECT_EQ(ui::to_screen(bytes), QString::fromUtf8("A\t你好$\\a1"));
   EXPECT_EQ(ui::from_screen(ui::to_screen(bytes)), bytes);
+  EXPECT_EQ(ui::to_screen(" work1!0010001 \x7f"), QStringLiteral(" work1!0010001 \x7f"));  // ASCII only
 }
 
 TEST(ScreenText, KnowsWhatGbkCannotHold) {
@@ -93,6 +94,19 @@ TEST(LogList, KeepsTheNewestLines) {
   EXPECT_EQ(log.line(2), QStringLiteral("5"));
   EXPECT_EQ(log.line(3), QString());
   EXPECT_EQ(ui::LogList().capacity(), 10000);
+}
+
+TEST(LogList, LinesReachTheViewInBatches) {
+  ui::LogList log(3);
+  log.show();
+  for (int i = 1; i <= 5; ++i) log.append(QString::number(i));
+  EXPECT_EQ(log.model()->rowCount(), 0);  // nothing laid out per line
+  for (int waited = 0; waited < 2000 && log.model()->rowCount() != 3; waited += 10) QTest::qWait(10);
+  EXPECT_EQ(log.model()->rowCount(), 3);
+  EXPECT_EQ(log.model()->index(0, 0).data().toString(), QStringLiteral("3"));
+  log.append(QStringLiteral("6"));
+  EXPECT_EQ(log.line(2), QStringLiteral("6"));
+  EXPECT_EQ(log.model()->rowCount(), 3);
 }
 
 TEST(CommandGate, CloseWaitsForTheOutermostCommand) {

@@ -1,0 +1,247 @@
+// Menu editor benchmarks, run inside the private network (bench/run):
+//  - a download of a 20-item menu to 31 terminals through the real main
+//    window (never painted, and shown on the offscreen screen), beside the same command sequence sent straight through a
+//    manager with no window (room list, then clear, 20 records and save per
+//    terminal), against a simulated switch that answers at once. Each
+//    iteration times one download of each kind, so both see the same load;
+//    "ratio" is the median of window time over bare time;
+//  - the menu file's load and save at 1,000, 10,000 and 100,000 items: the
+//    time per item shows whether they grow linearly.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "link/n_cst_sockhub.h"
+#include "link/n_cst_wuqmanager.h"
+#include "platform/socket_notify.h"
+#include "platform/ui/message.h"
+#include "tests/support/netguard.h"
+#include "tests/support/program_window.h"
+#include "tests/support/simswitch.h"
+#include "wuqmenu/menu_file.h"
+#include "wuqmenu/menu_record.h"
+#include "wuqmenu/w_main.h"
+
+namespace {
+
+constexpr const char* kSwitchIp = "127.0.0.2";
+constexpr std::uint16_t kPort = wuq::n_cst_wuqmanager::wuq_port;
+constexpr int kItems = 20;
+constexpr int kTerminals = 31;
+
+wuqmenu::MenuItem sample_item(int i) {
+  const std::string n = std::to_string(i);
+  return {platform::null, "A", i % 4 == 0 ? "+" : "!", "item " + n,
+          "$\\a1\ttitle " + n + "\tx$\\a4\tprompt\\nline\tresult"};
+}
+
+std::string rooms_of_every_terminal() {
+  static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
+  std::string rooms;
+  for (int t = 1; t <= kTerminals; ++t) {
+    if (!rooms.empty()) rooms += '\t';
+    rooms += std::string(1, digits[t]) + ":room" + std::to_string(t);
+  }
+  return rooms;
+}
+
+// The bare sequence: a manager wired as the programs wire it, no window.
+struct BareStation {
+  BareStation() : manager(wuq::WuqVariant::wuqmenu()), window(messenger, manager) {
+    manager.of_registerudp(&messenger);
+    listening = messenger.of_startup(window.handle(), wuq::n_cst_sockhub::sockhub_msgid,
+                                     wuq::n_cst_sockhub::sockhub_port);
+  }
+  ~BareStation() {
+    manager.of_registerudp(nullptr);
+    messenger.of_cleanup();
+  }
+  bool download(const std::vector<std::string>& records) {
+    std::string rooms;
+    if (manager.of_getwuqflag_room(kSwitchIp, kPort, rooms) != 1) return false;
+    bool ok = true;
+    for (std::int16_t t = 1; t <= kTerminals; ++t) {
+      ok = manager.of_clearmenu(kSwitchIp, kPort, t) == 1 && ok;
+      for (const std::string& r : records) ok = manager.of_downmenu(kSwitchIp, kPort, t, r) == 1 && ok;
+      manager.of_savedata(kSwitchIp, kPort, t);
+    }
+    return ok;
+  }
+  wuq::n_cst_sockhub messenger;
+  wuq::n_cst_wuqmanager manager;
+  wuqtest::ProgramWindow window;
+  bool listening = false;
+};
+
+// The switch, the menu file and the two ways to download it.
+class DownloadLab {
+ public:
+  DownloadLab() : sw(switch_options()) {
+    wuqmenu::MenuList list;
+    for (int i = 1; i <= kItems; ++i) {
+      list.append(sample_item(i));
+      records_.push_back(wuqmenu::menu_record(i, sample_item(i)));
+    }
+    wuqmenu::MenuFile(wuqmenu::menu_file_path(dir_.path())).save(list);
+  }
+
+  // Seconds one download takes through the shown main window; negative when
+  // it did not end with the success message.
+  // `shown`: on screen as a user has it (its first paint done before the
+  // clock starts), else never painted.
+  double window_download(bool shown) {
+    wuqmenu::w_main win(wuqmenu::w_main::Options{wuq::WuqVariant::wuqmenu(), dir_.path()});
+    win.findChild<QLineEdit*>("sle_1")->setText(kSwitchIp);
+    if (shown) {
+      win.show();
+      wuqtest::pump(50);
+    }
+    auto* button = win.findChild<QPushButton*>("cb_7");
+    messages_.clear();
+    const auto t0 = clock::now();
+    button->click();
+    const double s = std::chrono::duration<double>(clock::now() - t0).count();
+    const bool ok = messages_.shown().size() == 1 && messages_.shown()[0].icon == platform::ui::Icon::Information;
+    return ok ? s : -1;
+  }
+
+  // Seconds the same commands take straight through a manager; negative
+  // when one was not answered.
+  double bare_download() {
+    BareStation bare;
+    if (!bare.listening) return -1;
+    const auto t0 = clock::now();
+    const bool ok = bare.download(records_);
+    const double s = std::chrono::duration<double>(clock::now() - t0).count();
+    return ok ? s : -1;
+  }
+
+ private:
+  using clock = std::chrono::steady_clock;
+  static wuqtest::SimSwitchOptions switch_options() {
+    wuqtest::SimSwitchOptions options;
+    options.ip = kSwitchIp;
+    options.script.rooms = rooms_of_every_terminal();
+    return options;
+  }
+  wuqtest::SimSwitch sw;
+  QTemporaryDir dir_;
+  std::vector<std::string> records_;
+  platform::ui::MessageRecorder messages_;
+};
+
+void BM_DownloadWindowVsBare(benchmark::State& state) {
+  const bool shown = state.range(0) != 0;
+  DownloadLab lab;
+  std::vector<double> ratios;
+  double window_s = 0, bare_s = 0;
+  bool window_first = true;
+  for (auto _ : state) {
+    // Which goes first alternates, so neither always meets a warmer machine.
+    double w = 0, b = 0;
+    if (window_first) {
+      w = lab.window_download(shown);
+      b = lab.bare_download();
+    } else {
+      b = lab.bare_download();
+      w = lab.window_download(shown);
+    }
+    window_first = !window_first;
+    if (w < 0 || b < 0) {
+      state.SkipWithError("a download did not succeed");
+      return;
+    }
+    window_s += w;
+    bare_s += b;
+    ratios.push_back(w / b);
+  }
+  if (ratios.empty()) return;
+  std::sort(ratios.begin(), ratios.end());
+  const double n = static_cast<double>(state.iterations());
+  state.counters["window_ms"] = window_s / n * 1e3;
+  state.counters["bare_ms"] = bare_s / n * 1e3;
+  state.counters["ratio"] = ratios[ratios.size() / 2];
+  state.counters["ratio_of_totals"] = window_s / bare_s;
+}
+BENCHMARK(BM_DownloadWindowVsBare)->ArgName("shown")->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+struct MenuFileFixture {
+  explicit MenuFileFixture(long items) : file(wuqmenu::menu_file_path(dir.path())) {
+    for (long i = 1; i <= items; ++i) list.append(sample_item(static_cast<int>(i)));
+  }
+  QTemporaryDir dir;
+  wuqmenu::MenuFile file;
+  wuqmenu::MenuList list;
+};
+
+void report_per_item(benchmark::State& state, long items) {
+  state.SetItemsProcessed(state.iterations() * items);
+  state.counters["ns_per_item"] = benchmark::Counter(static_cast<double>(state.iterations() * items) * 1e-9,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_MenuFileSave(benchmark::State& state) {
+  const long items = static_cast<long>(state.range(0));
+  MenuFileFixture f(items);
+  for (auto _ : state)
+    if (f.file.save(f.list).status != wuqmenu::FileResult::ok) state.SkipWithError("save failed");
+  report_per_item(state, items);
+}
+BENCHMARK(BM_MenuFileSave)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MenuFileLoad(benchmark::State& state) {
+  const long items = static_cast<long>(state.range(0));
+  MenuFileFixture f(items);
+  f.file.save(f.list);
+  wuqmenu::MenuList loaded;
+  for (auto _ : state)
+    if (f.file.load(loaded).status != wuqmenu::FileResult::ok || loaded.row_count() != items)
+      state.SkipWithError("load failed");
+  report_per_item(state, items);
+}
+BENCHMARK(BM_MenuFileLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// `menu_bench --downloads=window|bare [--count=N]` runs N downloads of one
+// kind and nothing else, for counting instructions (perf stat -e
+// instructions:u) or system calls (strace -c -f) of each.
+int count_downloads(std::string_view mode, int count) {
+  DownloadLab lab;
+  for (int i = 0; i < count; ++i) {
+    const double s = mode == "window" ? lab.window_download(true) : lab.bare_download();
+    if (s < 0) return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  wuqtest::require_private_network();
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  platform::install_socket_notifications();
+  std::string_view mode;
+  int count = 10;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a.starts_with("--downloads=")) mode = a.substr(12);
+    if (a.starts_with("--count=")) count = std::atoi(argv[i] + 8);
+  }
+  if (mode == "window" || mode == "bare") return count_downloads(mode, count);
+
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
