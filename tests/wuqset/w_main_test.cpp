@@ -150,6 +150,7 @@ TEST_F(WuqsetWindow, OpensWithItsControlsAndStartTexts) {
   EXPECT_TRUE(get<QWidget>("cb_1")->isEnabled());
   for (const QLabel* label : w->findChildren<QLabel*>()) EXPECT_EQ(label->textFormat(), Qt::PlainText);
   EXPECT_EQ(get<platform::ui::LogList>("lb_1")->count(), 0);
+  EXPECT_EQ(get<platform::ui::LogList>("lb_1")->capacity(), 10000);
   EXPECT_EQ(w->focusWidget(), get<QWidget>("lb_1"));
 
   // Typing is limited by the fields themselves.
