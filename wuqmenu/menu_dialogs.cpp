@@ -1,5 +1,6 @@
 #include "wuqmenu/menu_dialogs.h"
 
+#include "wuqmenu/menu_item_dialog.h"
 #include "wuqmenu/menu_list.h"
 
 namespace wuqmenu {
@@ -22,9 +23,9 @@ MenuDialog dialog_for_edit(const MenuList& list) {
   return !fn2 || *fn2 == "!" || *fn2 == "+" ? MenuDialog::w_editmenu : MenuDialog::w_editmenu1;
 }
 
-void open_menu_dialog(MenuDialog, QWidget*, MenuList&) {
-  // The menu-item dialogs are not built yet: Add and Edit open nothing and
-  // save the list as it stands.
+void open_menu_dialog(MenuDialog which, QWidget* parent, MenuList& list) {
+  menu_item_dialog dialog(which, list, parent);
+  dialog.exec();
 }
 
 }  // namespace wuqmenu

@@ -38,3 +38,26 @@ inline void type_text(QWidget* w, const QString& text) {
 }
 
 }  // namespace pftest
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+namespace pftest {
+
+// Runs `act` on the modal dialog that the next click opens, from inside that
+// dialog's own event loop.
+inline void on_next_dialog(std::function<void(QWidget*)> act) {
+  QTimer::singleShot(0, [act] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    act(dialog);
+  });
+}
+
+inline void click(const QObject* window, const char* button) {
+  QTest::mouseClick(child<QPushButton>(window, button), Qt::LeftButton);
+}
+
+}  // namespace pftest

@@ -48,19 +48,10 @@ QString shown_text(const QWidget& window, int type, const char* edit) {
 QTableView* list_of(const QWidget& w) { return child<QTableView>(&w, "dw_1"); }
 int current_row(const QWidget& w) { return list_of(w)->currentIndex().row(); }
 bool selected(const QWidget& w, int row) { return list_of(w)->selectionModel()->isRowSelected(row, {}); }
-void click(const QWidget& w, const char* button) { QTest::mouseClick(child<QPushButton>(&w, button), Qt::LeftButton); }
+void click(const QWidget& w, const char* button) { pftest::click(&w, button); }
 void go_to(const QWidget& w, int row) {
   QTableView* list = list_of(w);
   list->setCurrentIndex(list->model()->index(row, 1));
-}
-
-// Runs `act` on the modal dialog that the next click opens.
-void on_next_dialog(std::function<void(QWidget*)> act) {
-  QTimer::singleShot(0, [act] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    ASSERT_NE(dialog, nullptr);
-    act(dialog);
-  });
 }
 
 const std::string kP6 = "\\a6\t" + gbk("安排技师");
@@ -197,7 +188,7 @@ TEST(PageFlowWindow, DeletesAndAdds) {
   EXPECT_EQ(current_row(window), 0);
   EXPECT_EQ(shown_text(window, 2, "sle_1"), "B");
 
-  on_next_dialog([](QWidget* add) {
+  pftest::on_next_dialog([](QWidget* add) {
     QTest::mouseClick(child<QRadioButton>(add, "rb_3"), Qt::LeftButton, {}, QPoint(5, 5));
     type_into(child<QWidget>(add, "uo_4"), "sle_2", "Swipe");
     click(*add, "cb_1");
@@ -208,7 +199,7 @@ TEST(PageFlowWindow, DeletesAndAdds) {
   EXPECT_EQ(shown_type(window), 4);
   EXPECT_EQ(shown_text(window, 4, "sle_2"), "Swipe");
 
-  on_next_dialog([](QWidget* add) { click(*add, "cb_2"); });
+  pftest::on_next_dialog([](QWidget* add) { click(*add, "cb_2"); });
   click(window, "cb_3");
   EXPECT_EQ(list_of(window)->model()->rowCount(), 2);
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "platform/ui/log_list.h"
 #include "tests/support/simswitch.h"
@@ -27,6 +28,15 @@ void click_row(WindowRig& rig, int row) {
   auto* view = rig.control<QTableView>("dw_1");
   const QRect cell = view->visualRect(view->model()->index(row - 1, 1));
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+// Cancels the menu-item dialog that the next click opens.
+void cancel_next_dialog() {
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("cb_2"), Qt::LeftButton);
+  });
 }
 
 void click(WindowRig& rig, const char* button) {
@@ -74,9 +84,11 @@ TEST(MainWindow, ItemsWithFlowsComeBackByteForByteAfterASave) {
   ASSERT_EQ(view->model()->rowCount(), 4);
   EXPECT_EQ(view->model()->index(1, 4).data().toString(), QString::fromUtf8(kFlow.c_str()));
   EXPECT_EQ(view->model()->index(0, 3).data().toString(), QString::fromUtf8("菜单"));
+  cancel_next_dialog();
   click(rig, "cb_1");  // the dialog adds nothing; the save rewrites the same menu
   EXPECT_EQ(rig.file(), kMenu);
   WindowRig reopened(rig.file());
+  cancel_next_dialog();
   click(reopened, "cb_1");
   EXPECT_EQ(reopened.file(), kMenu);
 }
@@ -151,7 +163,10 @@ TEST(MainWindow, UnreadableFileIsReportedAtOpenAndNeverOverwritten) {
   ASSERT_EQ(messages.shown().size(), 1u);
   EXPECT_TRUE(messages.shown()[0].text.startsWith(QString::fromUtf8("读取菜单文件失败！\n") + dir.path()));
   EXPECT_EQ(messages.shown()[0].icon, platform::ui::Icon::Stop);
-  for (int i = 0; i < 2; ++i) QTest::mouseClick(win.findChild<QPushButton*>("cb_1"), Qt::LeftButton);
+  for (int i = 0; i < 2; ++i) {
+    cancel_next_dialog();
+    QTest::mouseClick(win.findChild<QPushButton*>("cb_1"), Qt::LeftButton);
+  }
   ASSERT_EQ(messages.shown().size(), 3u);
   EXPECT_TRUE(messages.shown()[1].text.startsWith(QString::fromUtf8("保存菜单文件失败！\n")));
   EXPECT_TRUE(messages.shown()[2].text.startsWith(QString::fromUtf8("保存菜单文件失败！\n")));

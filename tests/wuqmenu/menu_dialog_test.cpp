@@ -1,0 +1,230 @@
+// The four menu-item dialogs driven from the main window's Add and Edit:
+// what each shows at open, when OK becomes possible, what OK and Cancel do to
+// the list and the file, and a menu with a page flow made entirely in the
+// program, reopened and downloaded.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTableView>
+
+#include "platform/text.h"
+#include "tests/pageflow/gui_helpers.h"
+#include "tests/support/simswitch.h"
+#include "tests/wuqmenu/window_rig.h"
+
+namespace wuqmenu {
+namespace {
+
+using pftest::child;
+using pftest::click;
+using pftest::gbk;
+using pftest::on_next_dialog;
+
+// 菜单 is a "+" item with one second-level item; B is a function item; Z's
+// second-level item has no parent in the list.
+const std::string kMenu = kHeadingLine + "\tA\t+\t" + gbk("菜单") + "\t\r\n" + "\tA\t1\tsub\t$\\a1\tT\r\n" +
+                          "\tB\t!\tfun\t$\\a4\tT\tR\r\n" + "\tZ\t2\torphan\t\r\n" + "\t\t3\tnocode\t\r\n";
+
+void click_row(WindowRig& rig, int row) {
+  auto* view = rig.control<QTableView>("dw_1");
+  view->setCurrentIndex(view->model()->index(row - 1, 1));
+  ASSERT_EQ(rig.win->menu_list().current_row(), row);
+}
+
+void type(const QWidget* dialog, const char* field, const QString& text) {
+  auto* edit = child<QLineEdit>(dialog, field);
+  edit->setFocus();
+  pftest::type_text(edit, text);
+}
+
+bool ok_enabled(const QWidget* dialog) { return child<QPushButton>(dialog, "cb_1")->isEnabled(); }
+
+// Opens the dialog through the main window's button `button` (cb_1 Add,
+// cb_2 Edit) and runs `act` on it.
+void through(WindowRig& rig, const char* button, std::function<void(QWidget*)> act) {
+  bool seen = false;
+  on_next_dialog([&](QWidget* d) {
+    seen = true;
+    act(d);
+  });
+  click(rig.win.get(), button);
+  EXPECT_TRUE(seen);
+}
+
+std::string line(const char* fn1, const char* fn2, const std::string& name, const std::string& flow) {
+  return std::string("\t") + fn1 + "\t" + fn2 + "\t" + name + "\t" + flow + "\r\n";
+}
+
+}  // namespace
+
+TEST(MenuDialogs, AddAFirstLevelItem) {
+  WindowRig rig(kHeadingLine);
+  through(rig, "cb_1", [](QWidget* d) {
+    EXPECT_EQ(d->objectName(), "w_addmenu");
+    EXPECT_EQ(d->windowTitle(), QString::fromUtf8("添加菜单栏"));
+    EXPECT_FALSE(ok_enabled(d));
+    EXPECT_EQ(child<QComboBox>(d, "fn2")->currentText(), QString::fromUtf8("功能菜单"));
+    type(d, "fn1", "ab");  // lower case comes out capital; one character only
+    EXPECT_EQ(child<QLineEdit>(d, "fn1")->text(), "A");
+    EXPECT_TRUE(ok_enabled(d));
+    type(d, "menuitem", QString::fromUtf8("洗衣服务超过十六个字节的名字\t"));
+    click(d, "cb_1");
+  });
+  EXPECT_EQ(rig.file(), kHeadingLine + line("A", "!", gbk("洗衣服务超过十六个字节的名字"), ""));
+  EXPECT_EQ(rig.win->menu_list().current_row(), 1);
+}
+
+TEST(MenuDialogs, AddASecondLevelItemUnderASubMenu) {
+  WindowRig rig(kMenu);
+  click_row(rig, 1);
+  through(rig, "cb_1", [](QWidget* d) {
+    EXPECT_EQ(d->objectName(), "w_addmenu1");
+    EXPECT_EQ(child<QLabel>(d, "t_2")->text(), QString::fromUtf8("菜单"));
+    EXPECT_EQ(child<QLabel>(d, "fn1_t")->text(), QString::fromUtf8("一级菜单："));
+    type(d, "fn2", "q");
+    click(d, "cb_1");
+  });
+  EXPECT_EQ(rig.file(), kMenu + line("A", "Q", "", ""));  // at the very end, not after its parent
+  EXPECT_EQ(rig.win->menu_list().current_row(), 6);
+}
+
+TEST(MenuDialogs, EditEachLevel) {
+  struct Case {
+    int row;
+    const char* dialog;
+    const char* parent;  // t_2, or nullptr for the first-level form
+  };
+  const Case cases[] = {{3, "w_editmenu", nullptr}, {2, "w_editmenu1", "菜单"}, {4, "w_editmenu1", "orphan"},
+                        {5, "w_editmenu1", "text"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    WindowRig rig(kMenu);
+    click_row(rig, c.row);
+    const MenuItem before = *rig.win->menu_list().item(c.row);
+    through(rig, "cb_2", [&](QWidget* d) {
+      EXPECT_EQ(d->objectName(), c.dialog);
+      EXPECT_FALSE(ok_enabled(d));
+      if (c.parent) {
+        EXPECT_EQ(child<QLabel>(d, "t_2")->text(), QString::fromUtf8(c.parent));
+      }
+      EXPECT_EQ(child<QLineEdit>(d, "menuitem")->text(), QString::fromStdString(before.menuitem.value_or("")));
+      EXPECT_EQ(child<QPlainTextEdit>(d, "progdata")->toPlainText(), QString::fromStdString(before.progdata.value_or("")));
+      type(d, "menuitem", "X");
+      click(d, "cb_1");
+    });
+    MenuItem after = before;
+    after.menuitem = before.menuitem.value_or("") + "X";
+    EXPECT_EQ(*rig.win->menu_list().item(c.row), after);
+    EXPECT_EQ(rig.win->menu_list().current_row(), 5) << "the last row is current after OK";
+  }
+}
+
+TEST(MenuDialogs, CancelLeavesListAndCurrentRow) {
+  WindowRig rig(kMenu);
+  click_row(rig, 3);
+  for (const char* button : {"cb_1", "cb_2"}) {
+    through(rig, button, [](QWidget* d) {
+      type(d, "menuitem", "typed");
+      on_next_dialog([](QWidget* flow) { click(flow, "cb_1"); });  // a flow confirmed, then the item cancelled
+      click(d, "b_1");
+      click(d, "cb_2");
+    });
+    EXPECT_EQ(rig.file(), kMenu);
+    EXPECT_EQ(rig.win->menu_list().current_row(), 3);
+  }
+}
+
+TEST(MenuDialogs, APageFlowEnablesOkWhenConfirmed) {
+  struct Case {
+    int row;
+    const char* button;
+    bool after_cancel;  // enabled after the flow window was cancelled
+  };
+  const Case cases[] = {{0, "cb_1", false}, {1, "cb_1", false}, {3, "cb_2", true}, {2, "cb_2", false}};
+  for (const Case& c : cases) {
+    WindowRig rig(kMenu);
+    if (c.row) click_row(rig, c.row);
+    through(rig, c.button, [&](QWidget* d) {
+      SCOPED_TRACE(d->objectName().toStdString());
+      on_next_dialog([](QWidget* flow) { click(flow, "cb_2"); });
+      click(d, "b_1");
+      EXPECT_EQ(ok_enabled(d), c.after_cancel);
+      on_next_dialog([](QWidget* flow) { click(flow, "cb_1"); });
+      click(d, "b_1");
+      EXPECT_TRUE(ok_enabled(d));
+      click(d, "cb_2");
+    });
+  }
+}
+
+TEST(MenuDialogs, ChoosingTheMenuTypeIsAnEdit) {
+  WindowRig rig(kHeadingLine);
+  through(rig, "cb_1", [](QWidget* d) {
+    auto* kind = child<QComboBox>(d, "fn2");
+    kind->setCurrentIndex(1);
+    emit kind->activated(1);
+    EXPECT_TRUE(ok_enabled(d));
+    click(d, "cb_1");
+  });
+  EXPECT_EQ(rig.file(), kHeadingLine + line("", "+", "", ""));
+}
+
+TEST(MenuDialogs, AFlowDesignedInTheProgramSurvivesARestartAndDownloads) {
+  wuqtest::SimSwitchOptions options;
+  options.script.rooms = "1:101";
+  wuqtest::SimSwitch sw(options);
+  auto rig = std::make_unique<WindowRig>(kHeadingLine);
+  through(*rig, "cb_1", [](QWidget* d) {
+    type(d, "fn1", "c");
+    type(d, "menuitem", QString::fromUtf8("叫车"));
+    on_next_dialog([](QWidget* flow) {
+      // A P4 page and a P7 page, each added and then typed into.
+      const std::pair<const char*, std::vector<std::pair<const char*, const char*>>> pages[] = {
+          {"rb_3", {{"uo_4", "sle_1"}, {"uo_4", "sle_2"}}}, {"rb_7", {{"uo_7", "sle_1"}, {"uo_7", "sle_2"}}}};
+      const char* texts[] = {"刷卡", "请刷员工卡", "提交", "请稍等\\n"};
+      int k = 0;
+      for (const auto& [radio, edits] : pages) {
+        on_next_dialog([&](QWidget* add) {
+          QTest::mouseClick(child<QRadioButton>(add, radio), Qt::LeftButton, {}, QPoint(5, 5));
+          for (const auto& [editor, edit] : edits) {
+            auto* e = child<QLineEdit>(child<QWidget>(add, editor), edit);
+            pftest::type_text(e, QString::fromUtf8(texts[k++]));
+          }
+          click(add, "cb_1");
+        });
+        click(flow, "cb_3");
+      }
+      click(flow, "cb_1");
+    });
+    click(d, "b_1");
+    click(d, "cb_1");
+  });
+  const std::string flow = "$\\a4\t" + gbk("刷卡") + "\t" + gbk("请刷员工卡") + "$\\a7\t" + gbk("提交") + "\t" + gbk("请稍等") + "\\n";
+  const std::string file = kHeadingLine + line("C", "!", gbk("叫车"), flow);
+  EXPECT_EQ(rig->file(), file);
+
+  // The restart: the first window closes (and with it its port) before the
+  // second opens on the same file.
+  const std::string saved = rig->file();
+  rig.reset();
+  WindowRig reopened(saved);
+  through(reopened, "cb_1", [](QWidget* d) { click(d, "cb_2"); });  // saved again, unchanged
+  EXPECT_EQ(reopened.file(), file);
+  reopened.control<QLineEdit>("sle_1")->setText(QString::fromStdString(sw.ip()));
+  click(reopened.win.get(), "cb_7");
+  const std::string record = "0\tC!\t" + gbk("叫车") + "\t\x07" "4\t" + gbk("刷卡") + "\t" + gbk("请刷员工卡") + "\t\x07" "7\t" +
+                             gbk("提交") + "\t" + gbk("请稍等") + "\n";
+  const std::string data = "3\t" + record;
+  bool found = false;
+  for (const wuqtest::Frame& f : sw.frames())
+    if (f.raw == "work1?" + f.seq + platform::text::zero_pad(static_cast<long long>(data.size())) + data) found = true;
+  EXPECT_TRUE(found) << "the menu record the terminal receives";
+  ASSERT_FALSE(reopened.messages.shown().empty());
+  EXPECT_EQ(reopened.messages.shown().back().text, QString::fromUtf8("下载菜单项目成功完成"));
+}
+
+}  // namespace wuqmenu
