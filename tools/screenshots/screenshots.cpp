@@ -1,7 +1,10 @@
 // screenshots: grabs the real windows on the offscreen platform into PNG
 // files for the documentation (tools/screenshot runs it). One line in
 // `shots` per window.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QDir>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -14,10 +17,13 @@
 
 #include "platform/codec.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/message.h"
 #include "tests/support/netguard.h"
 #include "tests/support/program_window.h"
+#include "tests/support/simswitch.h"
 #include "wuqmenu/menu_file.h"
 #include "wuqmenu/w_main.h"
+#include "wuqset/w_main.h"
 
 namespace {
 
@@ -40,6 +46,28 @@ std::unique_ptr<QWidget> menu_main(const QString& folder) {
   return win;
 }
 
+// The settings window listening, after a click on its status and a connect
+// that read a simulated switch's settings back.
+std::unique_ptr<QWidget> settings_main(const QString&) {
+  static std::unique_ptr<wuqtest::SimSwitch> sw;
+  wuqtest::SimSwitchOptions opt;
+  opt.script.settings = "00-1A-2B-3C-4D-5E\t192.168.1.66\t192.168.1.1\t255.255.255.0\t192.168.1.210\t16200\t0\t19200"
+                        "\t111100000000000";
+  sw = std::make_unique<wuqtest::SimSwitch>(opt);
+  auto win = std::make_unique<wuqset::w_main>();
+  platform::ui::MessageRecorder no_boxes;
+  const auto click = [&](const char* name) { win->findChild<QAbstractButton*>(name)->click(); };
+  auto* status = win->findChild<QLabel*>("st_21");
+  click("cb_5");
+  sw->send_heartbeat();
+  wuqtest::pump_until([&] { return status->text().endsWith(u':' + QString::number(1)); }, 3000);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(status, &release);
+  click("cb_1");
+  return win;
+}
+
 struct Shot {
   const char* file;  // in docs/
   std::function<std::unique_ptr<QWidget>(const QString& folder)> make;  // a scratch folder of its own
@@ -47,6 +75,7 @@ struct Shot {
 
 const Shot shots[] = {
     {"wuqmenu-main.png", menu_main},
+    {"wuqset-main.png", settings_main},
 };
 
 }  // namespace
