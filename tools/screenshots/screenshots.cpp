@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QDir>
 #include <QPixmap>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -15,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "pageflow/w_setpd.h"
 #include "platform/codec.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/message.h"
@@ -68,6 +70,15 @@ std::unique_ptr<QWidget> settings_main(const QString&) {
   return win;
 }
 
+// The page-flow window on a three-page flow, its card-swipe page in hand.
+std::unique_ptr<QWidget> page_flow(const QString&) {
+  auto win = std::make_unique<pageflow::w_setpd>(
+      gbk("$\\a1\t请选择服务项目$\\a4\t刷卡结账\t请刷员工卡...$\\a7\t结账\t正在处理数据，请稍等"));
+  auto* list = win->findChild<QTableView*>(QStringLiteral("dw_1"));
+  list->setCurrentIndex(list->model()->index(1, 1));
+  return win;
+}
+
 struct Shot {
   const char* file;  // in docs/
   std::function<std::unique_ptr<QWidget>(const QString& folder)> make;  // a scratch folder of its own
@@ -76,6 +87,7 @@ struct Shot {
 const Shot shots[] = {
     {"wuqmenu-main.png", menu_main},
     {"wuqset-main.png", settings_main},
+    {"w_setpd.png", page_flow},
 };
 
 }  // namespace
