@@ -5,8 +5,11 @@
 //    terminal), against a simulated switch that answers at once. Each
 //    iteration times one download of each kind, so both see the same load;
 //    "ratio" is the median of window time over bare time;
-//  - the menu file's load and save at 1,000, 10,000 and 100,000 items: the
-//    time per item shows whether they grow linearly.
+//  - the menu file's load and save at 1,000, 10,000 and 100,000 items, and
+//    the save's text without the disk: the time per item shows whether they
+//    grow linearly.
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -84,9 +87,18 @@ struct BareStation {
   bool listening = false;
 };
 
+// Marks the start and the end of what bench/menu_syscalls counts: a call
+// that fails at once and stands out in a trace.
+void mark() {
+  static const char text[] = "wuq-bench-mark";
+  if (write(-1, text, sizeof text - 1) >= 0) std::abort();
+}
+
 // The switch, the menu file and the two ways to download it.
 class DownloadLab {
  public:
+  bool marking = false;  // mark() around each timed download
+
   DownloadLab() : sw(switch_options()) {
     wuqmenu::MenuList list;
     for (int i = 1; i <= kItems; ++i) {
@@ -109,9 +121,11 @@ class DownloadLab {
     }
     auto* button = win.findChild<QPushButton*>("cb_7");
     messages_.clear();
+    if (marking) mark();
     const auto t0 = clock::now();
     button->click();
     const double s = std::chrono::duration<double>(clock::now() - t0).count();
+    if (marking) mark();
     const bool ok = messages_.shown().size() == 1 && messages_.shown()[0].icon == platform::ui::Icon::Information;
     return ok ? s : -1;
   }
@@ -121,9 +135,11 @@ class DownloadLab {
   double bare_download() {
     BareStation bare;
     if (!bare.listening) return -1;
+    if (marking) mark();
     const auto t0 = clock::now();
     const bool ok = bare.download(records_);
     const double s = std::chrono::duration<double>(clock::now() - t0).count();
+    if (marking) mark();
     return ok ? s : -1;
   }
 
@@ -185,38 +201,51 @@ struct MenuFileFixture {
   wuqmenu::MenuList list;
 };
 
-void report_per_item(benchmark::State& state, long items) {
-  state.SetItemsProcessed(state.iterations() * items);
-  state.counters["ns_per_item"] = benchmark::Counter(static_cast<double>(state.iterations() * items) * 1e-9,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+// Times the loop body `once` and reports the time per item.
+template <class F>
+void per_item(benchmark::State& state, long items, F once) {
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!once()) state.SkipWithError("the file operation failed");
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  const double n = static_cast<double>(state.iterations()) * static_cast<double>(items);
+  state.counters["ns_per_item"] = n > 0 ? seconds / n * 1e9 : 0;
 }
 
 void BM_MenuFileSave(benchmark::State& state) {
   const long items = static_cast<long>(state.range(0));
   MenuFileFixture f(items);
-  for (auto _ : state)
-    if (f.file.save(f.list).status != wuqmenu::FileResult::ok) state.SkipWithError("save failed");
-  report_per_item(state, items);
+  per_item(state, items, [&] { return f.file.save(f.list).status == wuqmenu::FileResult::ok; });
 }
 BENCHMARK(BM_MenuFileSave)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a save costs apart from the disk: building the file's text. A save's
+// own time is this plus a commit (write, flush to disk, rename) whose fixed
+// part dominates small menus.
+void BM_MenuFileText(benchmark::State& state) {
+  const long items = static_cast<long>(state.range(0));
+  MenuFileFixture f(items);
+  per_item(state, items, [&] { return !wuqmenu::menu_text(f.list).empty(); });
+}
+BENCHMARK(BM_MenuFileText)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MenuFileLoad(benchmark::State& state) {
   const long items = static_cast<long>(state.range(0));
   MenuFileFixture f(items);
   f.file.save(f.list);
   wuqmenu::MenuList loaded;
-  for (auto _ : state)
-    if (f.file.load(loaded).status != wuqmenu::FileResult::ok || loaded.row_count() != items)
-      state.SkipWithError("load failed");
-  report_per_item(state, items);
+  per_item(state, items,
+           [&] { return f.file.load(loaded).status == wuqmenu::FileResult::ok && loaded.row_count() == items; });
 }
 BENCHMARK(BM_MenuFileLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // `menu_bench --downloads=window|bare [--count=N]` runs N downloads of one
-// kind and nothing else, for counting instructions (perf stat -e
-// instructions:u) or system calls (strace -c -f) of each.
+// kind, each between two mark() calls, for bench/menu_syscalls.
 int count_downloads(std::string_view mode, int count) {
   DownloadLab lab;
+  lab.marking = true;
   for (int i = 0; i < count; ++i) {
     const double s = mode == "window" ? lab.window_download(true) : lab.bare_download();
     if (s < 0) return 1;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <charconv>
 
 namespace wuqmenu {
@@ -54,6 +55,7 @@ MenuItem parse_menu_line(std::string_view line) {
 
 std::vector<MenuItem> parse_menu_text(std::string_view text) {
   std::vector<MenuItem> items;
+  items.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
   std::size_t start = 0;
   bool heading = true;
   while (start < text.size()) {
@@ -72,7 +74,15 @@ std::vector<MenuItem> parse_menu_text(std::string_view text) {
 }
 
 std::string menu_text(const MenuList& list) {
-  std::string text(menu_file_heading);
+  const auto size = [](const platform::Nullable<std::string>& v) { return v ? v->size() : 0; };
+  std::size_t total = menu_file_heading.size() + 2;
+  for (long r = 1; r <= list.row_count(); ++r) {
+    const MenuItem& item = *list.item(r);
+    total += 11 + 6 + size(item.fn1) + size(item.fn2) + size(item.menuitem) + size(item.progdata);
+  }
+  std::string text;
+  text.reserve(total);  // one allocation, however long the menu
+  text += menu_file_heading;
   text += "\r\n";
   for (long r = 1; r <= list.row_count(); ++r) {
     const MenuItem& item = *list.item(r);
