@@ -23,12 +23,6 @@ namespace {
 using fuzz::check;
 using wuq::n_cst_wuqmanager;
 
-// Off until the dispatcher checks a frame's length before cutting its fields
-// and keeps an acknowledgement beside the answer that follows it; both are
-// being mended in link/ now. Turn each on as its mend lands.
-constexpr bool kTruncatedFramesMarkNothing = false;
-constexpr bool kAcknowledgementSurvivesAnswer = false;
-
 // The row of a command in flight, and the fields its answers carry.
 struct Command {
   std::int32_t key;
@@ -126,8 +120,7 @@ class Run {
     const auto before = rows(m_);
     dispatch(agent, text);
     // Head, terminal, function, sequence and length take 12 bytes.
-    if (kTruncatedFramesMarkNothing && platform::text::ltrim_blanks(text).size() < 12)
-      check(rows(m_) == before, "a truncated frame marks no row");
+    if (platform::text::ltrim_blanks(text).size() < 12) check(rows(m_) == before, "a truncated frame marks no row");
   }
 
   // The exact frame a switch or terminal sends back for `c`, as received.
@@ -179,8 +172,7 @@ class Run {
     answer(c, n_cst_wuqmanager::work_agentmsg, "ack");
     answer(c, n_cst_wuqmanager::work_response, answer_text);
     std::string rc;
-    const std::int16_t ack = m_.of_popuprc_agent(c->key, rc);
-    check(ack == 1 || (!kAcknowledgementSurvivesAnswer && ack == -1), "an acknowledgement that arrived is reported");
+    check(m_.of_popuprc_agent(c->key, rc) == 1, "an acknowledgement that arrived is reported");
     check(m_.of_popuprc(c->key, rc) == 1 && rc == answer_text + " ", "the answer is read after it");
     commands_.erase(commands_.begin() + (c - commands_.data()));
   }

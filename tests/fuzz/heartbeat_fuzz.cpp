@@ -17,10 +17,6 @@ namespace {
 
 using fuzz::check;
 
-// Off until the registry compares the address a heartbeat names with the
-// address it came from; that mend is being made in link/ now.
-constexpr bool kEntriesNameTheirSender = false;
-
 std::string heartbeat(const std::string& version, const std::string& ip, std::uint16_t port) {
   return " htbt" + version + ip + "\t" + std::to_string(port) + " ";
 }
@@ -32,8 +28,7 @@ void check_registry(wuq::n_cst_wuqmanager& m, const std::set<std::uint32_t>& sen
   for (const auto& e : m.istru_agentlist) {
     check(seen.insert(e.agentip).second, "one registry entry per address");
     check(e.heartbeat >= 0 && e.heartbeat <= life, "life between 0 and a full life");
-    if (kEntriesNameTheirSender)
-      check(senders.count(fuzz::ipv4(e.agentip)) == 1, "an entry names an address a datagram came from");
+    check(senders.count(fuzz::ipv4(e.agentip)) == 1, "an entry names an address a datagram came from");
     if (e.heartbeat > 0) ++live;
   }
   std::vector<std::string> list;

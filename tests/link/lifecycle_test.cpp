@@ -80,10 +80,21 @@ TEST(Lifecycle, ManagerDestroyedInsideItsOwnWaits) {
 }
 
 TEST(Lifecycle, TimingWithoutAManagerDoesNothing) {
+  QuietManager m(WuqVariant::wuqmenu());
+  m.of_pushdownbuffer(2, kIp, 3, "f", 7, "abc");  // a kind no pass can send: an attempt without a wait
   wuq::n_cst_wuq_timing t;
+  t.of_setpassobject(&m);
+  t.timer();  // bound: one tick of the countdown and a resend pass
+  EXPECT_EQ(m.ii_heartbeattimer, 1);
+  EXPECT_EQ(m.ids_downbuffer->get_number(1, "timecnt").value, 1);
+
+  // Unbound again, its ticks (running and by hand) reach no manager.
+  t.of_setpassobject(nullptr);
   t.start(10);
   linktest::pump(50);
   t.timer();
+  EXPECT_EQ(m.ii_heartbeattimer, 1);
+  EXPECT_EQ(m.ids_downbuffer->get_number(1, "timecnt").value, 1);
 }
 
 TEST(Lifecycle, MessageBoxGoesThroughTheHook) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
@@ -94,6 +96,27 @@ TEST(Timing, TicksKeepComingWhileAnEarlierTickWaits) {
   platform::wait_until([&] { return ticks >= 6; }, 3000, clock);
   timer.stop();
   EXPECT_GE(nested_ticks, 3);
+}
+
+TEST(Timing, ABusyLoopQueuesOneTickNotOnePerTimeout) {
+  // Thirty queued calls each keep the loop busy past the interval and then
+  // yield, so the timer fires inside every one of them. The first tick queued
+  // waits behind the calls; while it waits no second one is queued, so the
+  // handler does not run again and again in a burst once the calls are done.
+  int ticks = 0, done = 0;
+  platform::Timing timer([&] { ++ticks; });
+  timer.start(1);
+  for (int i = 0; i < 30; ++i)
+    platform::post_call([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+      platform::yield();
+      ++done;
+    });
+  while (done < 30) platform::yield();
+  timer.stop();
+  platform::yield();
+  EXPECT_GE(ticks, 1);
+  EXPECT_LE(ticks, 2);
 }
 
 TEST(Timing, StoppedOrDestroyedTimerDeliversNoPendingTick) {

@@ -32,6 +32,20 @@ TEST(Text, CaseMappingLeavesGbkTrailBytesAlone) {
   EXPECT_EQ(platform::codec::gbk_to_utf8(gbk), "中文ab");
 }
 
+TEST(Text, WhatTheOtherCodePageCannotHoldBecomesOneQuestionMarkPerByte) {
+  using platform::codec::gbk_holds_utf8;
+  using platform::codec::gbk_to_utf8;
+  using platform::codec::utf8_to_gbk;
+  // U+1F600 has no GBK form: each of its four bytes is skipped as one '?'.
+  EXPECT_EQ(utf8_to_gbk("a\xF0\x9F\x98\x80" "b"), "a????b");
+  EXPECT_FALSE(gbk_holds_utf8("a\xF0\x9F\x98\x80" "b"));
+  EXPECT_TRUE(gbk_holds_utf8("中文ab"));
+  // 0xFF is no GBK byte; a lead byte cut off at the end has no character.
+  EXPECT_EQ(gbk_to_utf8("a\xFF" "b"), "a?b");
+  EXPECT_EQ(gbk_to_utf8("ab\xD6"), "ab?");
+  EXPECT_EQ(gbk_to_utf8(utf8_to_gbk("中") + "\xFF" + utf8_to_gbk("文")), "中?文");
+}
+
 TEST(Text, NumbersAndPictures) {
   EXPECT_EQ(zero_pad(5), "005");
   EXPECT_EQ(zero_pad(1000), "1000");

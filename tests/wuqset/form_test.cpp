@@ -151,7 +151,7 @@ TEST(Refusal, GuardsThenInputChecksInTheirOrder) {
     f.mac[1].clear();
     f.server_ip[1].clear();
     f.gateway[3] = "256";
-    f.server_port = "0";
+    f.server_port = '0';  // a char: one-letter literals trip a false GCC 12 -O3 -Wrestrict
   };
   const std::vector<Case> cases = {
       // Connect needs a switch address only, listening or not.
@@ -175,7 +175,7 @@ TEST(Refusal, GuardsThenInputChecksInTheirOrder) {
          f.server_port.clear();
        },
        kAddress},
-      {"server port 0", Button::server, one, [](SettingsForm& f) { f.server_port = "0"; }, kPort},
+      {"server port 0", Button::server, one, [](SettingsForm& f) { f.server_port = '0'; }, kPort},
       {"server port 65536", Button::server, one, [](SettingsForm& f) { f.server_port = "65536"; }, kPort},
       {"server two heard", Button::server, two, none, std::nullopt},
       // The broadcasts: U (whatever the listening), then their parts.
@@ -185,7 +185,7 @@ TEST(Refusal, GuardsThenInputChecksInTheirOrder) {
       {"network two heard", Button::network, two, bad_everything, kManyHeard},
       {"mac after listening stopped", Button::mac, stopped_after_one, no_switch, std::nullopt},
       {"network after listening stopped", Button::network, stopped_after_one, no_switch, std::nullopt},
-      {"mac bad part", Button::mac, one, [](SettingsForm& f) { f.mac[5] = "5"; }, kMac},
+      {"mac bad part", Button::mac, one, [](SettingsForm& f) { f.mac[5] = '5'; }, kMac},
       {"network bad ip", Button::network, one, [](SettingsForm& f) { f.ip[0] = "1.2"; }, kAddress},
       {"network bad gateway", Button::network, one, [](SettingsForm& f) { f.gateway[3] = "256"; }, kAddress},
       {"network bad mask", Button::network, one, [](SettingsForm& f) { f.netmask[2].clear(); }, kAddress},
