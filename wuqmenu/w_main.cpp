@@ -214,8 +214,6 @@ void w_main::download_clicked() {
   update_row_buttons();
 
   MenuDownload download(*inv_wuqmanager_, *list_);
-  position_ = hpb_1_->value();  // the bar keeps the last download's position until a terminal is done
-  status_ = platform::ui::from_screen(st_1_->text());
   const DownloadOutcome outcome =
       download.run(platform::ui::from_screen(sle_1_->text()), platform::ui::from_screen(em_1_->text()), *this);
   display_timer_.stop();

@@ -95,8 +95,10 @@ class w_main : public QWidget, private platform::Window, private DownloadDisplay
   bool downloading_ = false;
   QTimer display_timer_;
   bool display_stale_ = false;
-  std::string status_;  // the status line's latest text (GBK)
-  int position_ = 0;    // the bar's latest position
+  // The latest values, kept from one download to the next as the screen
+  // keeps them: a new download shows the last one's until it has its own.
+  std::string status_;  // the status line's text (GBK)
+  int position_ = 0;    // the bar's position
   DialogOpener open_dialog_ = open_menu_dialog;
 
   // Controls (children of the window), named as the design names them.

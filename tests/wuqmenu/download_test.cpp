@@ -213,9 +213,9 @@ TEST_F(Download, EmptyMenuStillClearsAndSavesEachTerminal) {
 TEST_F(Download, ButtonsWaitAndACloseWaitsForTheEnd) {
   start(kTwoItems, "1:a");
   rig->win->show();
-  wuqtest::Script slow = sw->script();
-  slow.conf_delay_ms = 100;
-  sw->set_script(slow);
+  wuqtest::Script silent = sw->script();
+  silent.conf_answer = false;  // the room list's whole wait: the download is surely running at 30 ms
+  sw->set_script(silent);
   std::vector<bool> enabled;
   bool closed_during = false;
   QTimer::singleShot(30, rig->win.get(), [&] {
@@ -223,12 +223,11 @@ TEST_F(Download, ButtonsWaitAndACloseWaitsForTheEnd) {
     rig->win->close();
     closed_during = !rig->win->isVisible();
   });
-  const Frames sent = download();
+  EXPECT_EQ(download(), Expected().rooms().frames);
   EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, false}));
   EXPECT_FALSE(closed_during);
-  EXPECT_EQ(sent, Expected().rooms().terminal('1').frames);
-  EXPECT_EQ(last_message(), kSuccess);
-  EXPECT_TRUE(wuqtest::pump_until([&] { return !rig->win->isVisible(); }, 2000));  // closed once it had ended
+  EXPECT_EQ(last_message(), kFailure);  // the download ended with its message first
+  EXPECT_TRUE(wuqtest::pump_until([&] { return !rig->win->isVisible(); }, 2000));  // then the window closed
 }
 
 }  // namespace
