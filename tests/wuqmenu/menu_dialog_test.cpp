@@ -187,10 +187,10 @@ TEST(MenuDialogs, AFlowDesignedInTheProgramSurvivesARestartAndDownloads) {
           {"rb_3", {{"uo_4", "sle_1"}, {"uo_4", "sle_2"}}}, {"rb_7", {{"uo_7", "sle_1"}, {"uo_7", "sle_2"}}}};
       const char* texts[] = {"刷卡", "请刷员工卡", "提交", "请稍等\\n"};
       int k = 0;
-      for (const auto& [radio, edits] : pages) {
+      for (const auto& page : pages) {
         on_next_dialog([&](QWidget* add) {
-          QTest::mouseClick(child<QRadioButton>(add, radio), Qt::LeftButton, {}, QPoint(5, 5));
-          for (const auto& [editor, edit] : edits) {
+          QTest::mouseClick(child<QRadioButton>(add, page.first), Qt::LeftButton, {}, QPoint(5, 5));
+          for (const auto& [editor, edit] : page.second) {
             auto* e = child<QLineEdit>(child<QWidget>(add, editor), edit);
             pftest::type_text(e, QString::fromUtf8(texts[k++]));
           }
