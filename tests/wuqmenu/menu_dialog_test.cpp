@@ -71,10 +71,11 @@ TEST(MenuDialogs, AddAFirstLevelItem) {
     type(d, "fn1", "ab");  // lower case comes out capital; one character only
     EXPECT_EQ(child<QLineEdit>(d, "fn1")->text(), "A");
     EXPECT_TRUE(ok_enabled(d));
-    type(d, "menuitem", QString::fromUtf8("洗衣服务超过十六个字节的名字\t"));
+    type(d, "menuitem", QString::fromUtf8("洗衣服务超过十六个字节的名字"));
+    child<QLineEdit>(d, "menuitem")->insert("\tA\r\nB");  // a paste: the line breakers stay out
     click(d, "cb_1");
   });
-  EXPECT_EQ(rig.file(), kHeadingLine + line("A", "!", gbk("洗衣服务超过十六个字节的名字"), ""));
+  EXPECT_EQ(rig.file(), kHeadingLine + line("A", "!", gbk("洗衣服务超过十六个字节的名字") + "AB", ""));
   EXPECT_EQ(rig.win->menu_list().current_row(), 1);
 }
 
@@ -121,6 +122,28 @@ TEST(MenuDialogs, EditEachLevel) {
     EXPECT_EQ(*rig.win->menu_list().item(c.row), after);
     EXPECT_EQ(rig.win->menu_list().current_row(), 5) << "the last row is current after OK";
   }
+}
+
+TEST(MenuDialogs, LongTextsAndQuotesPassWhole) {
+  std::string flow;
+  for (int i = 0; i < 30; ++i) flow += "$\\a1\t" + gbk("第") + std::to_string(i);  // far over 256 bytes
+  const std::string name = "it's " + std::string(40, 'n');
+  const std::string menu = kHeadingLine + line("'", "+", name, "") + line("'", "1", "sub", flow);
+  WindowRig rig(menu);
+  click_row(rig, 2);
+  through(rig, "cb_2", [](QWidget* d) {
+    EXPECT_EQ(child<QLabel>(d, "t_2")->text(), QString::fromStdString("it's " + std::string(40, 'n')));
+    on_next_dialog([](QWidget* window) { click(window, "cb_1"); });  // the whole flow, unchanged
+    click(d, "b_1");
+    type(d, "menuitem", "X");
+    click(d, "cb_1");
+  });
+  EXPECT_EQ(rig.file(), kHeadingLine + line("'", "+", name, "") + line("'", "1", "subX", flow));
+  click_row(rig, 1);
+  through(rig, "cb_1", [](QWidget* d) {
+    EXPECT_EQ(child<QLabel>(d, "t_2")->text(), QString::fromStdString("it's " + std::string(40, 'n')));
+    click(d, "cb_2");
+  });
 }
 
 TEST(MenuDialogs, CancelLeavesListAndCurrentRow) {
