@@ -64,7 +64,7 @@ class n_cst_sockhub {
 
  private:
   explicit n_cst_sockhub(std::unique_ptr<SockhubLibrary> lib);
-  std::unique_ptr<SockhubLibrary> lib_;
+  std::unique_ptr<SockhubLibrary> lib_;  // owned: the bound library
   Lifeline lifeline_;
 };
 

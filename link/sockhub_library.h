@@ -24,7 +24,8 @@ class SockhubLibrary {
   bool ready() const { return ready_; }
   const std::string& error() const { return error_; }
 
-  // Valid only while ready().
+  // Valid only while ready(), and only as long as this object: they point
+  // into the library it loaded and unloads on destruction.
   decltype(&::LibMain) lib_main = nullptr;
   decltype(&::WSStartup) ws_startup = nullptr;
   decltype(&::WSCleanup) ws_cleanup = nullptr;
@@ -42,7 +43,7 @@ class SockhubLibrary {
   bool bind(Fn& slot, const char* name);
   void bind_all();
 
-  void* handle_ = nullptr;
+  void* handle_ = nullptr;  // owned: the loaded library, closed by the destructor
   bool ready_ = false;
   std::string error_;
 };
