@@ -6,7 +6,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <charconv>
 
 namespace wuqmenu {
 
@@ -15,14 +14,6 @@ namespace {
 platform::Nullable<std::string> field_value(std::string_view field) {
   if (field.empty()) return platform::null;
   return std::string(field);
-}
-
-platform::Nullable<std::int32_t> seq_value(std::string_view field) {
-  std::int32_t n = 0;
-  const char* end = field.data() + field.size();
-  const auto [ptr, ec] = std::from_chars(field.data(), end, n);
-  if (field.empty() || ec != std::errc() || ptr != end) return platform::null;
-  return n;
 }
 
 void append_field(std::string& out, const platform::Nullable<std::string>& value) {
@@ -45,7 +36,7 @@ MenuItem parse_menu_line(std::string_view line) {
     line.remove_prefix(tab + 1);
   }
   fields[count++] = line;
-  item.seq = seq_value(fields[0]);
+  item.seq = seq_from_text(fields[0]);
   if (count > 1) item.fn1 = field_value(fields[1]);
   if (count > 2) item.fn2 = field_value(fields[2]);
   if (count > 3) item.menuitem = field_value(fields[3]);

@@ -8,22 +8,27 @@ namespace wuqmenu {
 
 namespace {
 
-platform::Nullable<std::string>& text_column(MenuItem& item, Column column) {
+// The member holding a text column (every column but seq).
+platform::Nullable<std::string> MenuItem::*text_member(Column column) {
   switch (column) {
-    case Column::fn1: return item.fn1;
-    case Column::fn2: return item.fn2;
-    case Column::menuitem: return item.menuitem;
+    case Column::fn1: return &MenuItem::fn1;
+    case Column::fn2: return &MenuItem::fn2;
+    case Column::menuitem: return &MenuItem::menuitem;
     case Column::seq:
     case Column::progdata: break;
   }
-  return item.progdata;
-}
-
-const platform::Nullable<std::string>& text_column(const MenuItem& item, Column column) {
-  return text_column(const_cast<MenuItem&>(item), column);
+  return &MenuItem::progdata;
 }
 
 }  // namespace
+
+platform::Nullable<std::int32_t> seq_from_text(std::string_view text) {
+  std::int32_t n = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, n);
+  if (text.empty() || ec != std::errc() || ptr != end) return platform::null;
+  return n;
+}
 
 MenuList::MenuList(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -70,24 +75,17 @@ platform::Nullable<std::string> MenuList::get(long row, Column column) const {
     if (!it->seq) return platform::null;
     return std::to_string(*it->seq);
   }
-  return text_column(*it, column);
+  return (*it).*text_member(column);
 }
 
 int MenuList::set(long row, Column column, platform::Nullable<std::string> value) {
   if (!valid(row)) return -1;
   MenuItem changed = items_[row - 1];
   if (column == Column::seq) {
-    if (value) {
-      std::int32_t n = 0;
-      const char* end = value->data() + value->size();
-      const auto [ptr, ec] = std::from_chars(value->data(), end, n);
-      if (ec != std::errc() || ptr != end) return -1;
-      changed.seq = n;
-    } else {
-      changed.seq = platform::null;
-    }
+    changed.seq = value ? seq_from_text(*value) : platform::null;
+    if (value && !changed.seq) return -1;
   } else {
-    text_column(changed, column) = std::move(value);
+    changed.*text_member(column) = std::move(value);
   }
   return set_item(row, std::move(changed));
 }

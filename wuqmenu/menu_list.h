@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/nullable.h"
@@ -33,6 +34,10 @@ struct MenuItem {
 
   bool operator==(const MenuItem&) const = default;
 };
+
+// `seq` from its decimal text; null for an empty text or one that is not a
+// whole 32-bit number.
+platform::Nullable<std::int32_t> seq_from_text(std::string_view text);
 
 class MenuList : public QAbstractTableModel {
   Q_OBJECT
