@@ -84,6 +84,12 @@ page_editor::page_editor(int type, QWidget* parent) : QWidget(parent), type_(typ
   std::sort(edits_.begin(), edits_.end(), [](const Edit& a, const Edit& b) { return a.field < b.field; });
 }
 
+page_editor::~page_editor() {
+  // The edits outlive this part of the object while the widget goes, and
+  // losing the focus then must not reach it.
+  for (const Edit& e : edits_) disconnect(e.edit, nullptr, this, nullptr);
+}
+
 int page_editor::of_setdata(const std::vector<std::string>& as_data) {
   for (const Edit& e : edits_) {
     const auto k = static_cast<std::size_t>(e.field);

@@ -21,6 +21,7 @@ class page_editor : public QWidget {
   static constexpr int kHeight = 239;
 
   explicit page_editor(int type, QWidget* parent = nullptr);
+  ~page_editor() override;
 
   int page_type() const { return type_; }
 

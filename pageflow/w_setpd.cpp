@@ -54,6 +54,13 @@ w_setpd::w_setpd(const platform::Nullable<std::string>& progdata, QWidget* paren
   platform::ui::make_response_window(this);
 }
 
+w_setpd::~w_setpd() {
+  // An edit that loses the focus while the window goes would otherwise call
+  // back into the part of it already destroyed.
+  disconnect(list_->selectionModel(), nullptr, this, nullptr);
+  for (int t = 1; t <= 8; ++t) disconnect(editors_->editor(t), nullptr, this, nullptr);
+}
+
 void w_setpd::show_row(int row) {
   if (page_editor* e = editors_->shown(); e && shown_row_ >= 0) e->finish_editing();
   editors_->show_only(0);

@@ -20,6 +20,7 @@ class w_setpd : public QDialog {
  public:
   // `progdata`: the item's flow as stored (null for an item without one).
   explicit w_setpd(const platform::Nullable<std::string>& progdata, QWidget* parent = nullptr);
+  ~w_setpd() override;
 
   // After OK: the new flow text (empty for no pages, never null).
   const std::string& flow() const { return flow_; }

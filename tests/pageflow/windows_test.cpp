@@ -238,3 +238,35 @@ TEST(PageFlowWindow, TextBeforeTheFirstPageIsAPageOfItsOwn) {
   click(window, "cb_1");
   EXPECT_EQ(window.flow(), "$\\a1\tA");
 }
+
+TEST(PageFlowWindow, ATypedTextReachesItsPageByMouseAndWithoutLeavingTheEdit) {
+  w_setpd window(std::string("$\\a5\tt\tp\tl$\\a1\tA"));
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  auto* label = child<QLineEdit>(child<QWidget>(&window, "uo_5"), "sle_4");
+  label->setFocus();
+  pftest::type_text(label, "X");
+  QTableView* list = list_of(window);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 1)).center());
+  EXPECT_EQ(current_row(window), 1);
+  auto* title = child<QLineEdit>(child<QWidget>(&window, "uo_1"), "sle_1");
+  title->setFocus();
+  pftest::type_text(title, "B");
+  child<QPushButton>(&window, "cb_1")->click();  // as its shortcut does: the edit keeps the focus
+  EXPECT_EQ(window.result(), QDialog::Accepted);
+  EXPECT_EQ(window.flow(), "$\\a5\tt\tp\tlX$\\a1\tAB");
+}
+
+TEST(PageFlowWindow, DestroyingWithAnUnfinishedEditIsSafe) {
+  {
+    w_setpd window(std::string("$\\a4\tT\tP"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* prompt = child<QLineEdit>(child<QWidget>(&window, "uo_4"), "sle_2");
+    prompt->setFocus();
+    pftest::type_text(prompt, "X");
+  }  // destroyed while shown: the edit loses the focus while the window goes
+  QApplication::processEvents();
+}
