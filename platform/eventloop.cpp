@@ -45,18 +45,4 @@ void process_events_for(std::uint32_t max_ms) {
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-bool wait_until(const std::function<bool()>& done, std::uint32_t limit_ms, const MsClock& clock,
-                std::uint32_t start_ms) {
-  for (;;) {
-    if (done()) return true;
-    const std::uint32_t elapsed = elapsed_ms(start_ms, clock.now_ms());
-    if (elapsed > limit_ms) return false;
-    process_events_for(limit_ms - elapsed + 1);
-  }
-}
-
-bool wait_until(const std::function<bool()>& done, std::uint32_t limit_ms, const MsClock& clock) {
-  return wait_until(done, limit_ms, clock, clock.now_ms());
-}
-
 }  // namespace platform

@@ -3,7 +3,6 @@
 // user-interface thread uses, so that socket notifications, timer ticks and
 // input keep running nested inside a wait.
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "platform/clock.h"
@@ -25,14 +24,28 @@ void yield();
 // event arrives or the deadline falls due, never spinning the CPU. Every
 // waiting event is dispatched while it waits. Returns the last value of done().
 // The deadline has passed when the unsigned elapsed time exceeds limit_ms.
-bool wait_until(const std::function<bool()>& done, std::uint32_t limit_ms, const MsClock& clock,
-                std::uint32_t start_ms);
+// (A template, so that a wait's test costs no allocation or indirect call.)
+template <class Done>
+bool wait_until(Done&& done, std::uint32_t limit_ms, const MsClock& clock, std::uint32_t start_ms);
 
 // Convenience: the same, starting now.
-bool wait_until(const std::function<bool()>& done, std::uint32_t limit_ms, const MsClock& clock);
+template <class Done>
+bool wait_until(Done&& done, std::uint32_t limit_ms, const MsClock& clock) {
+  return wait_until(done, limit_ms, clock, clock.now_ms());
+}
 
 // Blocks in the event loop until at least one event has been dispatched or
 // `max_ms` real milliseconds have passed.
 void process_events_for(std::uint32_t max_ms);
+
+template <class Done>
+bool wait_until(Done&& done, std::uint32_t limit_ms, const MsClock& clock, std::uint32_t start_ms) {
+  for (;;) {
+    if (done()) return true;
+    const std::uint32_t elapsed = elapsed_ms(start_ms, clock.now_ms());
+    if (elapsed > limit_ms) return false;
+    process_events_for(limit_ms - elapsed + 1);
+  }
+}
 
 }  // namespace platform

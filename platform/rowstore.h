@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/nullable.h"
@@ -58,20 +59,24 @@ class RowStore {
 
   explicit RowStore(std::vector<ColumnDef> columns);
 
-  long row_count() const;
+  long row_count() const { return rows_; }
   long insert_row();          // appends an empty row; returns its number
   int delete_row(long row);   // 1, or -1 for a bad row
 
   TextColumn text_column(std::string_view name) const;
   NumberColumn number_column(std::string_view name) const;
 
-  int set(long row, TextColumn column, Nullable<std::string> value);     // 1 / -1
-  int set(long row, NumberColumn column, Nullable<std::int64_t> value);  // 1 / -1
+  int set(long row, TextColumn column, std::string_view value);   // 1 / -1
+  int set(long row, NumberColumn column, std::int64_t value);     // 1 / -1
+  template <class T>
+  int set_null(long row, Column<T> column);                       // 1 / -1
   Read<std::string> get(long row, TextColumn column) const;
   Read<std::int64_t> get(long row, NumberColumn column) const;
   // The text without a copy, valid until the row store changes; null for a
   // null cell and for a bad row or column alike.
-  Nullable<std::string_view> view(long row, TextColumn column) const;
+  Nullable<std::string_view> view(long row, TextColumn column) const {
+    return valid_row(row) ? Row(*this, row - 1).text(column) : null;
+  }
 
   // The same by name, resolved at every call.
   int set_text(long row, std::string_view column, Nullable<std::string> value);      // 1 / -1
@@ -82,28 +87,32 @@ class RowStore {
   // The first row between `from` and `to` (inclusive; `to` is clipped to
   // the table) for which `pred` holds, oldest first; 0 when none does; -1
   // when `from` is below 1.
-  // (A template, so that the search inlines its test: the dispatcher walks
-  // every pending row with it.)
   template <class Pred>
   long find(Pred&& pred, long from, long to) const {
     if (from < 1) return -1;
     if (to > row_count()) to = row_count();
     for (long r = from; r <= to; ++r)
-      if (pred(Row(*this, static_cast<std::size_t>(r - 1)))) return r;
+      if (pred(Row(*this, r - 1))) return r;
     return 0;
   }
 
   class Row {
    public:
     // Null for a null cell and for an unresolved column.
-    Nullable<std::string_view> text(TextColumn column) const;
-    Nullable<std::int64_t> number(NumberColumn column) const;
+    Nullable<std::string_view> text(TextColumn column) const {
+      const Cell* cell = store_.cell(row_, column.index_, true);
+      return cell ? Nullable<std::string_view>(cell->text) : null;
+    }
+    Nullable<std::int64_t> number(NumberColumn column) const {
+      const Cell* cell = store_.cell(row_, column.index_, false);
+      return cell ? Nullable<std::int64_t>(cell->number) : null;
+    }
 
    private:
     friend class RowStore;
-    Row(const RowStore& s, std::size_t r) : store_(s), row_(r) {}
+    Row(const RowStore& s, long r) : store_(s), row_(r) {}
     const RowStore& store_;
-    std::size_t row_;
+    long row_;  // 0-based
   };
 
  private:
@@ -112,13 +121,38 @@ class RowStore {
     std::string text;
     std::int64_t number = 0;
   };
-  bool valid_row(long row) const;
+  bool valid_row(long row) const { return row >= 1 && row <= rows_; }
   int column_index(std::string_view name) const;  // -1 when unknown
-  bool holds(int column, bool text) const;        // a column of this kind here
+  // A column of this kind here. A resolved column fits this store only when
+  // it was resolved on one with the same definitions; the bound check keeps
+  // a stray one harmless.
+  bool holds(int column, bool text) const {
+    return column >= 0 && static_cast<std::size_t>(column) < columns_.size() &&
+           (columns_[static_cast<std::size_t>(column)].type == ColumnType::String) == text;
+  }
+  std::size_t at(long row0, int column) const {
+    return static_cast<std::size_t>(row0) * columns_.size() + static_cast<std::size_t>(column);
+  }
+  // The non-null cell of a 0-based row, or nullptr.
+  const Cell* cell(long row0, int column, bool text) const {
+    if (!holds(column, text)) return nullptr;
+    const Cell& c = cells_[at(row0, column)];
+    return c.null ? nullptr : &c;
+  }
   static std::int64_t wrap(ColumnType type, std::int64_t v);
 
   std::vector<ColumnDef> columns_;
-  std::vector<std::vector<Cell>> rows_;
+  std::vector<Cell> blank_;   // a new row: each column's initial value
+  std::vector<Cell> cells_;   // row after row, columns_.size() cells each
+  long rows_ = 0;
 };
+
+template <class T>
+int RowStore::set_null(long row, Column<T> column) {
+  if (!valid_row(row) || !holds(column.index_, std::is_same_v<T, std::string>)) return -1;
+  Cell& cell = cells_[at(row - 1, column.index_)];
+  cell = Cell{};
+  return 1;
+}
 
 }  // namespace platform

@@ -65,6 +65,9 @@ TEST(RowStore, ResolvedColumnsServeEveryStoreOfTheSameDefinitionAndRefuseTheOthe
   s.insert_row();
   EXPECT_EQ(s.set(1, ip, std::string("127.0.0.2")), 1);
   EXPECT_EQ(s.view(1, ip), std::string_view("127.0.0.2"));
+  EXPECT_EQ(s.set_text(1, "agentip", platform::null), 1);
+  EXPECT_FALSE(s.view(1, ip).has_value());
+  EXPECT_EQ(s.set(1, ip, std::string("127.0.0.3")), 1);
   EXPECT_EQ(s.get(1, timecnt).value, 0);
   EXPECT_EQ(s.set(1, timecnt, 70000), 1);
   EXPECT_EQ(s.get(1, timecnt).value, 70000 - 65536);  // wraps as by name
