@@ -52,7 +52,8 @@ TEST(MainWindow, OpensWithNoFileEmptyAndCreatesTheFileAtTheFirstAdd) {
   EXPECT_EQ(rig.control<QLineEdit>("sle_1")->text(), "192.168.1.66");
   EXPECT_EQ(rig.control<QLineEdit>("em_1")->text(), "");
   EXPECT_EQ(rig.control<QPushButton>("cb_7")->text(), QString::fromUtf8("下载（&L）"));
-  EXPECT_NE(rig.control<platform::ui::LogList>("lb_1"), nullptr);
+  ASSERT_NE(rig.control<platform::ui::LogList>("lb_1"), nullptr);
+  EXPECT_EQ(rig.control<platform::ui::LogList>("lb_1")->capacity(), 10000);
   EXPECT_EQ(rig.control<QLabel>("st_2")->text(), QString::fromUtf8("指定包厢号："));
   EXPECT_TRUE(rig.control<QProgressBar>("hpb_1")->isHidden());
   EXPECT_TRUE(rig.control<QLabel>("st_1")->isHidden());
