@@ -253,10 +253,10 @@ TEST(SimSwitch, SeveralSwitchesEachReceiveOneBroadcast) {
   SimSwitch a(oa);
   SimSwitch b(ob);
 
-  // Sent back to back, the broadcast and the unicast reach b on two sockets;
-  // b still records them in the order they arrived.
+  // The broadcast and the unicast reach b on two sockets. Which of two
+  // datagrams waiting on two sockets is read first is not defined, so the
+  // unicast goes out once the broadcast has been recorded.
   pc.send("255.255.255.255", kListenAnnouncement);
-  pc.send(kSwitchB, "confD2020000");
   for (SimSwitch* sw : {&a, &b}) {
     SCOPED_TRACE(sw->ip());
     auto f = sw->wait_for(
@@ -265,6 +265,7 @@ TEST(SimSwitch, SeveralSwitchesEachReceiveOneBroadcast) {
     ASSERT_TRUE(f);
     EXPECT_EQ(f->via, Via::Broadcast);
   }
+  pc.send(kSwitchB, "confD2020000");
 
   // Unicast reaches its own switch only, on the unicast socket.
   EXPECT_EQ(pc.recv(), (std::pair<std::string, std::string>{"confU2020000ok",
