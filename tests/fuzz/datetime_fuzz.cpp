@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "tests/fuzz/fuzz_support.h"
 #include "platform/datetime.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 

@@ -44,13 +44,15 @@ class AnsweringWindow : public wuq::BusinessWindow {
   n_cst_wuqmanager& m_;
 };
 
-// Every pending row: key -> flag and reply text.
-std::map<std::int64_t, std::pair<std::string, std::string>> rows(const n_cst_wuqmanager& m) {
-  std::map<std::int64_t, std::pair<std::string, std::string>> out;
+// Every pending row: key -> what answers write into it (the flag, the
+// answer's text and the acknowledgement's text).
+std::map<std::int64_t, std::vector<std::string>> rows(const n_cst_wuqmanager& m) {
+  std::map<std::int64_t, std::vector<std::string>> out;
   const platform::RowStore& t = *m.ids_pollbuffer;
-  for (long r = 1; r <= t.row_count(); ++r)
-    out[t.get_number(r, "pkid").value.value_or(-1)] = {t.get_text(r, "flag").value.value_or("<null>"),
-                                                      t.get_text(r, "rc").value.value_or("<null>")};
+  for (long r = 1; r <= t.row_count(); ++r) {
+    auto& marks = out[t.get_number(r, "pkid").value.value_or(-1)];
+    for (const char* column : {"flag", "rc", "ackrc"}) marks.push_back(t.get_text(r, column).value.value_or("<null>"));
+  }
   return out;
 }
 

@@ -7,12 +7,13 @@
 // its fallback, never a wrapped value.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
-#include "tests/fuzz/fuzz_support.h"
 #include "platform/text.h"
 #include "services/n_cst_numerical.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 

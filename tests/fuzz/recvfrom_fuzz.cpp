@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "tests/fuzz/fuzz_support.h"
 #include "sockhub/sockhub.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "tests/sockhub/raw_udp.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "tests/fuzz/fuzz_support.h"
 #include "services/n_cst_string.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
