@@ -14,7 +14,8 @@ bool same_name(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-RowStore::RowStore(std::vector<ColumnDef> columns) : columns_(std::move(columns)), blank_(columns_.size()) {
+RowStore::RowStore(std::vector<ColumnDef> columns)
+    : columns_(std::move(columns)), blank_(columns_.size()), cells_(columns_.size()) {
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     const ColumnDef& c = columns_[i];
     if (c.type == ColumnType::String && c.initial_text) {
@@ -53,21 +54,20 @@ std::int64_t RowStore::wrap(ColumnType type, std::int64_t v) {
 }
 
 long RowStore::insert_row() {
-  cells_.insert(cells_.end(), blank_.begin(), blank_.end());
+  for (std::size_t c = 0; c < cells_.size(); ++c) cells_[c].push_back(blank_[c]);
   return ++rows_;
 }
 
 int RowStore::delete_row(long row) {
   if (!valid_row(row)) return -1;
-  const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(at(row - 1, 0));
-  cells_.erase(first, first + static_cast<std::ptrdiff_t>(columns_.size()));
+  for (auto& column : cells_) column.erase(column.begin() + (row - 1));
   --rows_;
   return 1;
 }
 
 int RowStore::set(long row, TextColumn column, std::string_view value) {
   if (!valid_row(row) || !holds(column.index_, true)) return -1;
-  Cell& cell = cells_[at(row - 1, column.index_)];
+  Cell& cell = at(row - 1, column.index_);
   cell.null = false;
   cell.text.assign(value);
   return 1;
@@ -75,7 +75,7 @@ int RowStore::set(long row, TextColumn column, std::string_view value) {
 
 int RowStore::set(long row, NumberColumn column, std::int64_t value) {
   if (!valid_row(row) || !holds(column.index_, false)) return -1;
-  Cell& cell = cells_[at(row - 1, column.index_)];
+  Cell& cell = at(row - 1, column.index_);
   cell.null = false;
   cell.number = wrap(columns_[static_cast<std::size_t>(column.index_)].type, value);
   return 1;

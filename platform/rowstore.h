@@ -130,28 +130,27 @@ class RowStore {
     return column >= 0 && static_cast<std::size_t>(column) < columns_.size() &&
            (columns_[static_cast<std::size_t>(column)].type == ColumnType::String) == text;
   }
-  std::size_t at(long row0, int column) const {
-    return static_cast<std::size_t>(row0) * columns_.size() + static_cast<std::size_t>(column);
-  }
+  Cell& at(long row0, int column) { return cells_[static_cast<std::size_t>(column)][static_cast<std::size_t>(row0)]; }
   // The non-null cell of a 0-based row, or nullptr.
   const Cell* cell(long row0, int column, bool text) const {
     if (!holds(column, text)) return nullptr;
-    const Cell& c = cells_[at(row0, column)];
+    const Cell& c = cells_[static_cast<std::size_t>(column)][static_cast<std::size_t>(row0)];
     return c.null ? nullptr : &c;
   }
   static std::int64_t wrap(ColumnType type, std::int64_t v);
 
   std::vector<ColumnDef> columns_;
-  std::vector<Cell> blank_;   // a new row: each column's initial value
-  std::vector<Cell> cells_;   // row after row, columns_.size() cells each
+  std::vector<Cell> blank_;               // a new row: each column's initial value
+  // Column after column, so that a search testing one column first walks
+  // memory that holds only that column.
+  std::vector<std::vector<Cell>> cells_;
   long rows_ = 0;
 };
 
 template <class T>
 int RowStore::set_null(long row, Column<T> column) {
   if (!valid_row(row) || !holds(column.index_, std::is_same_v<T, std::string>)) return -1;
-  Cell& cell = cells_[at(row - 1, column.index_)];
-  cell = Cell{};
+  at(row - 1, column.index_) = Cell{};
   return 1;
 }
 

@@ -103,6 +103,9 @@ TEST(ReplyWaits, AcknowledgementDispatchedBeforeTheResponseIsKept) {
     EXPECT_EQ(rc, "ok ");
     EXPECT_EQ(m.of_popuprc(key, rc), 1);
     EXPECT_EQ(rc, "1 ");
+    // Neither wait had to turn the event loop: run the clock step now, while
+    // the clock still exists.
+    platform::yield();
   }
 }
 
