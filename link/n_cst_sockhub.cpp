@@ -111,19 +111,20 @@ std::string n_cst_sockhub::of_recv(std::string& as_hostip, std::uint16_t& ai_por
   buffer[kRecvRoom] = '\0';
   std::int32_t ll_len = 0;
   if (lib_->udp_recv_from(iui_socket, iui_portno, buffer, &ll_len) != 0) return {};
-  const std::string ls_text(buffer, ::strnlen(buffer, kRecvRoom));
+  const std::string_view ls_text(buffer, ::strnlen(buffer, kRecvRoom));
 
   // "[ip:port] contents ": the first "]" closes the bracket, the first ":"
-  // inside it ends the address. A text without them is no datagram.
-  const std::size_t ll_close = platform::text::pos(ls_text, "]");
-  if (ll_close < 2) return {};
-  const std::string ls_bracket = platform::text::mid(ls_text, 2, ll_close - 2);
-  const std::size_t ll_colon = platform::text::pos(ls_bracket, ":");
-  if (ll_colon == 0) return {};
+  // inside it ends the address. A text without them is no datagram. The
+  // pieces are views into the buffer; only the results are copied.
+  const std::size_t ll_close = ls_text.find(']');
+  if (ll_close == std::string_view::npos || ll_close == 0) return {};
+  const std::string_view ls_bracket = ls_text.substr(1, ll_close - 1);
+  const std::size_t ll_colon = ls_bracket.find(':');
+  if (ll_colon == std::string_view::npos) return {};
 
-  as_hostip = platform::text::left(ls_bracket, ll_colon - 1);
-  ai_port = static_cast<std::uint16_t>(platform::text::to_number(platform::text::mid(ls_bracket, ll_colon + 1), 0));
-  return platform::text::mid(ls_text, ll_close + 1);
+  as_hostip.assign(ls_bracket.substr(0, ll_colon));
+  ai_port = static_cast<std::uint16_t>(platform::text::to_number(ls_bracket.substr(ll_colon + 1), 0));
+  return std::string(ls_text.substr(ll_close + 1));
 }
 
 bool n_cst_sockhub::of_cleanup() {
