@@ -6,12 +6,15 @@
 // code stays in its range; no pending row outlives its command (after the
 // final wait the row is gone, and answers and resends leave none behind); a
 // frame that ends inside its header marks no row; an acknowledgement that
-// arrived is reported even when the answer came right behind it; a resend
+// arrived is reported even when the answer came right behind it; every
+// terminal request reaches the business window once, never dropped; a resend
 // pass only ever shrinks the queue.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "link/business_window.h"
@@ -36,9 +39,12 @@ class AnsweringWindow : public wuq::BusinessWindow {
   explicit AnsweringWindow(n_cst_wuqmanager& m) : m_(m) {}
   void yvt_work_request(const std::string& agent, std::int16_t termno, std::int16_t sequ,
                         const std::string&) override {
+    ++requests;
     const std::int16_t rc = m_.of_workresponse(agent, termno, sequ, "ok");
     check(rc >= -1 && rc <= 1, "answer result in range");
   }
+
+  long requests = 0;
 
  private:
   n_cst_wuqmanager& m_;
@@ -54,6 +60,17 @@ std::map<std::int64_t, std::vector<std::string>> rows(const n_cst_wuqmanager& m)
     for (const char* column : {"flag", "rc", "ackrc"}) marks.push_back(t.get_text(r, column).value.value_or("<null>"));
   }
   return out;
+}
+
+// Whether the text is a terminal request the business window must get: the
+// request function in a work frame, or in the menu program a wk frame, whose
+// whole header came (the received text's final blank is no part of it).
+bool is_request(std::string_view text, bool menu) {
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+  const std::size_t own = text.ends_with(' ') ? text.size() - 1 : text.size();
+  const bool work = text.starts_with(n_cst_wuqmanager::pack_wk);
+  const bool wk = !work && menu && text.starts_with(n_cst_wuqmanager::pack_wkh);
+  return ((work && own >= 12) || (wk && own >= 13)) && text[5] == '?';
 }
 
 class Run {
@@ -120,9 +137,12 @@ class Run {
     const std::string agent = from();
     const std::string text = in_.ConsumeRandomLengthString(64);
     const auto before = rows(m_);
+    const long requests_before = window_.requests;
     dispatch(agent, text);
     // Head, terminal, function, sequence and length take 12 bytes.
     if (platform::text::ltrim_blanks(text).size() < 12) check(rows(m_) == before, "a truncated frame marks no row");
+    if (m_.iw_busswin != 0)
+      check(window_.requests - requests_before == (is_request(text, menu()) ? 1 : 0), "each request delivered once");
   }
 
   // The exact frame a switch or terminal sends back for `c`, as received.
