@@ -1,5 +1,7 @@
 #include "wuqmenu/menu_download.h"
 
+#include "platform/text.h"
+
 #include "link/n_cst_wuqmanager.h"
 #include "wuqmenu/menu_record.h"
 
@@ -27,6 +29,9 @@ DownloadOutcome MenuDownload::run(const std::string& agentip, const std::string&
     const RoomEntry room = read_room_entry(entry);
     if (!room_filter.empty() && room.room != room_filter) continue;
     if (room.terminal == RoomEntry::everyone) continue;
+    // After a closing TAB, the blank every received text ends with stands
+    // alone: it lists no terminal.
+    if (room.terminal == RoomEntry::unusable && platform::text::is_blank(entry)) continue;
     if (room.terminal == RoomEntry::unusable) {
       // A terminal the switch lists must never miss its menu unnoticed.
       failed = true;

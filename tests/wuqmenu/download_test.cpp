@@ -190,6 +190,7 @@ TEST_F(Download, EntriesWithoutAUsableTerminalAreSkipped) {
       {"nocolon\t3:y", {'3'}, kFailure},
       {"", {}, kSuccess},                      // the switch lists no terminal
       {"4:y\t4:y", {'4', '4'}, kSuccess},      // listed twice, downloaded twice
+      {"5:y\t", {'5'}, kSuccess},              // a closing TAB leaves only the received blank
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rooms);
