@@ -27,6 +27,7 @@
 
 #include "link/n_cst_sockhub.h"
 #include "link/n_cst_wuqmanager.h"
+#include "platform/eventloop.h"
 #include "platform/socket_notify.h"
 #include "platform/ui/message.h"
 #include "tests/support/netguard.h"
@@ -258,6 +259,7 @@ int count_downloads(std::string_view mode, int count) {
 int main(int argc, char** argv) {
   wuqtest::require_private_network();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  platform::prefer_plain_event_loop();
   QApplication app(argc, argv);
   platform::install_socket_notifications();
   std::string_view mode;

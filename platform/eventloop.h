@@ -9,6 +9,12 @@
 
 namespace platform {
 
+// Chooses Qt's own event dispatcher over the glib one for the application
+// object made after this call: a turn of it costs the waits less per datagram.
+// Every place that makes an application object calls it first; a value the
+// environment already holds is kept.
+void prefer_plain_event_loop();
+
 // Makes sure an application object (and so an event loop) exists. Programs
 // create their own QApplication before anything else; tests and tools that
 // have none get a core application from here. Returns false when one existed.
@@ -37,6 +43,11 @@ bool wait_until(Done&& done, std::uint32_t limit_ms, const MsClock& clock) {
 // Blocks in the event loop until at least one event has been dispatched or
 // `max_ms` real milliseconds have passed.
 void process_events_for(std::uint32_t max_ms);
+
+// Called by post_call after each posted call has run: the turn of the loop
+// that ran it then returns instead of blocking, as the call may have met the
+// condition a wait tests.
+void posted_call_done();
 
 template <class Done>
 bool wait_until(Done&& done, std::uint32_t limit_ms, const MsClock& clock, std::uint32_t start_ms) {

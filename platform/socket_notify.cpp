@@ -1,5 +1,6 @@
 #include "platform/socket_notify.h"
 
+#include <QEvent>
 #include <QSocketNotifier>
 
 #include <cstdint>
@@ -21,8 +22,30 @@ namespace {
 // notifier off and on costs the loop a wake-up each time, so that happens
 // only off the common path: when a report comes while a message is still
 // unread, or while the window has gone (the socket is parked until a read).
-// The socket may be closed from inside its own report, while Qt is still in
-// the notifier's signal: the event loop deletes the notifier afterwards.
+// The socket may be closed from inside its own report, while Qt is still
+// delivering the notifier's event: the event loop deletes the notifier
+// afterwards.
+void report(int fd, std::uint64_t id);
+
+// The notifier's event is handled here directly rather than through its
+// signal: the signal's connection machinery costs about as much as the rest
+// of the message's delivery.
+class ReadNotifier final : public QSocketNotifier {
+ public:
+  ReadNotifier(int fd, std::uint64_t id) : QSocketNotifier(static_cast<qintptr>(fd), Read), fd_(fd), id_(id) {}
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() != QEvent::SockAct) return QSocketNotifier::event(e);
+    report(fd_, id_);  // may delete this later, never now
+    return true;
+  }
+
+ private:
+  const int fd_;
+  const std::uint64_t id_;
+};
+
 struct DeleteLater {
   void operator()(QSocketNotifier* n) const {
     n->setEnabled(false);
@@ -76,9 +99,7 @@ int select_read(void*, int fd, std::int32_t hwnd, std::uint16_t msg) {
   w.id = all.next_id++;
   w.hwnd = static_cast<Hwnd>(hwnd);
   w.msg = msg;
-  w.notifier.reset(new QSocketNotifier(static_cast<qintptr>(fd), QSocketNotifier::Read));
-  const std::uint64_t id = w.id;
-  QObject::connect(w.notifier.get(), &QSocketNotifier::activated, [fd, id] { report(fd, id); });
+  w.notifier.reset(new ReadNotifier(fd, w.id));
   return 0;
 }
 

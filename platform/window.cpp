@@ -43,7 +43,13 @@ Window* find_window(Hwnd hwnd) {
 
 void post_call(std::function<void()> fn) {
   ensure_event_loop();
-  QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [fn = std::move(fn)] {
+        fn();
+        posted_call_done();
+      },
+      Qt::QueuedConnection);
 }
 
 bool post_message(Hwnd hwnd, std::uint32_t msg, std::uintptr_t wparam, std::intptr_t lparam) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/eventloop.h"
 #include "platform/ui/fonts.h"
 
 namespace platform::ui {
@@ -36,6 +37,7 @@ int run_program(int argc, char** argv, const char* name,
   g_name = name;
   if (!env_set("QT_QPA_PLATFORM") && !env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY")) no_display();
 
+  prefer_plain_event_loop();
   const QtMessageHandler previous = qInstallMessageHandler(startup_messages);
   QApplication app(argc, argv);
   qInstallMessageHandler(previous);

@@ -52,6 +52,21 @@ TEST(EventLoop, WaitTestsConditionFirstThenClockAndDispatchesWhileWaiting) {
   EXPECT_TRUE(platform::wait_until([&] { return flag; }, 1000, clock));
 }
 
+TEST(EventLoop, AWaitEndsInTheTurnThatRanThePostedCallAnsweringIt) {
+  const platform::ManualClock clock;  // never moves: only the answer can end these waits
+  bool flag = false;
+  platform::post_call([&] { flag = true; });
+  EXPECT_TRUE(platform::wait_until([&] { return flag; }, 100'000, clock));
+  // The answering call first runs a nested wait of its own, which uses up
+  // the loop's wake-up timer.
+  flag = false;
+  platform::post_call([&] {
+    platform::wait_until([] { return false; }, 20, platform::steady_clock());
+    flag = true;
+  });
+  EXPECT_TRUE(platform::wait_until([&] { return flag; }, 100'000, clock));
+}
+
 TEST(EventLoop, WaitRunsToItsLimitWithoutSpinning) {
   const auto& clock = platform::steady_clock();
   const std::uint32_t start = clock.now_ms();
@@ -113,6 +128,9 @@ TEST(Timing, ABusyLoopQueuesOneTickNotOnePerTimeout) {
       ++done;
     });
   while (done < 30) platform::yield();
+  // The tick queued behind the calls arrives while the timer still runs (a
+  // stopped timer's queued tick is dropped), whichever turn queued it.
+  platform::yield();
   timer.stop();
   platform::yield();
   EXPECT_GE(ticks, 1);

@@ -5,12 +5,14 @@
 
 #include <QApplication>
 
+#include "platform/eventloop.h"
 #include "platform/ui/fonts.h"
 #include "tests/support/netguard.h"
 
 int main(int argc, char** argv) {
   wuqtest::require_private_network();
   testing::InitGoogleTest(&argc, argv);
+  platform::prefer_plain_event_loop();  // the dispatcher the programs run on
   QApplication app(argc, argv);
   platform::ui::install_font_substitutions();
   return RUN_ALL_TESTS();

@@ -18,6 +18,7 @@
 
 #include "pageflow/w_setpd.h"
 #include "platform/codec.h"
+#include "platform/eventloop.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/message.h"
 #include "tests/support/netguard.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  platform::prefer_plain_event_loop();
   QApplication app(argc, argv);
   platform::ui::install_font_substitutions();
   const QDir out(QString::fromLocal8Bit(argv[1]));
