@@ -57,19 +57,16 @@ void n_cst_wuqmanager::yvt_process(const std::string& as_agentip, std::uint16_t,
 
   const char* ls_head = nullptr;
   std::string_view ls_termno, ls_rc;
-  std::int16_t li_termno = 0;
   if (ls_type == pack_wk) {
     if (!header_complete(ls_msg, kWorkHeader)) return;
     ls_head = pack_wk;
     ls_termno = part(ls_msg, 5, 1);
     ls_rc = part(ls_msg, 13);
-    li_termno = as_int16(inv_numerical.of_decimal(std::string(ls_termno), std::int16_t{1}).value_or(0));
   } else if (variant_.wk_frames && ls_msg.substr(0, 2) == pack_wkh) {
     if (!header_complete(ls_msg, kWkHeader)) return;
     ls_head = pack_wkh;
     ls_termno = part(ls_msg, 3, 3);
     ls_rc = part(ls_msg, 14);
-    li_termno = as_int16(platform::text::to_number(ls_termno, 0));
   } else {
     return;
   }
@@ -77,6 +74,11 @@ void n_cst_wuqmanager::yvt_process(const std::string& as_agentip, std::uint16_t,
   const std::string_view ls_sequ = part(ls_msg, 7, 3);
 
   if (ls_func == work_request) {
+    // Only a request's fields are read as numbers; answers pass them as text.
+    const std::int16_t li_termno =
+        ls_head == pack_wk
+            ? as_int16(inv_numerical.of_decimal(std::string(ls_termno), std::int16_t{1}).value_or(0))
+            : as_int16(platform::text::to_number(ls_termno, 0));
     const std::int16_t li_sequ = as_int16(platform::text::to_number(ls_sequ, 0));
     deliver_request({as_agentip, li_termno, li_sequ, std::string(ls_rc)});
     return;

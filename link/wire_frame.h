@@ -14,7 +14,12 @@ struct WireFrame {
   std::string length;  // length field, three digits
   std::string data;
 
-  std::string text() const { return head + way + func + sequ + length + data; }
+  // Built in one allocation: every frame sent passes here.
+  std::string text() const {
+    std::string t;
+    t.reserve(head.size() + way.size() + func.size() + sequ.size() + length.size() + data.size());
+    return t.append(head).append(way).append(func).append(sequ).append(length).append(data);
+  }
 };
 
 }  // namespace wuq

@@ -10,21 +10,19 @@
 namespace platform {
 namespace {
 
-// Counts posted calls that have finished. Qt's own dispatcher delivers the
-// posted calls of a turn before it blocks in that same turn, so a waiting
-// turn that ran the call which answered a wait (or which ran a whole nested
-// wait, using up the wake-up timer) would block on: the turn is woken instead.
-// Counted when a call ends, so that a nested wait inside the call cannot hide
-// it from the turn that ran it.
-std::uint64_t g_posted_done = 0;
-
-void wake_after_posted_calls(std::uint64_t at_turn_start) {
-  if (g_posted_done != at_turn_start) QAbstractEventDispatcher::instance()->wakeUp();
-}
+// Waiting turns of the loop in progress (nested ones included).
+int g_waiting_turns = 0;
 
 }  // namespace
 
-void posted_call_done() { ++g_posted_done; }
+void posted_call_done() {
+  // Qt's own dispatcher runs a turn's posted calls before it blocks in that
+  // same turn, so a waiting turn that ran the call which met a wait's
+  // condition (or which ran a whole nested wait, using up the wake-up timer)
+  // would block on: it is woken instead. Posted calls are few (ticks,
+  // messages), so the wake-up costs nothing on the path of a datagram.
+  if (g_waiting_turns > 0) QAbstractEventDispatcher::instance()->wakeUp();
+}
 
 void prefer_plain_event_loop() {
   // Qt reads the variable when the application object is made and takes any
@@ -67,13 +65,6 @@ void process_events_for(std::uint32_t max_ms) {
     t->setTimerType(Qt::PreciseTimer);
     return t;
   }();
-  static std::uint64_t s_turn_start = 0;
-  static const bool hooked = [] {
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     [] { wake_after_posted_calls(s_turn_start); });
-    return true;
-  }();
-  (void)hooked;
   // When the timer fires is kept here: asking the timer costs more than
   // reading the clock.
   static std::chrono::steady_clock::time_point s_wake_at;
@@ -83,8 +74,9 @@ void process_events_for(std::uint32_t max_ms) {
     wake->start(ms);
     s_wake_at = due;
   }
-  s_turn_start = g_posted_done;
+  ++g_waiting_turns;
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  --g_waiting_turns;
 }
 
 }  // namespace platform

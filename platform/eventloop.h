@@ -44,9 +44,9 @@ bool wait_until(Done&& done, std::uint32_t limit_ms, const MsClock& clock) {
 // `max_ms` real milliseconds have passed.
 void process_events_for(std::uint32_t max_ms);
 
-// Called by post_call after each posted call has run: the turn of the loop
-// that ran it then returns instead of blocking, as the call may have met the
-// condition a wait tests.
+// Called by post_call after each posted call has run: a waiting turn of the
+// loop that ran it then returns instead of blocking, as the call may have met
+// the condition a wait tests.
 void posted_call_done();
 
 template <class Done>
