@@ -13,6 +13,11 @@ namespace {
 // Waiting turns of the loop in progress (nested ones included).
 int g_waiting_turns = 0;
 
+bool (*g_ready_source)() = nullptr;
+// Events dispatched by the ready source since the last turn of the loop.
+int g_ready_in_a_row = 0;
+constexpr int kReadyInARow = 8;
+
 }  // namespace
 
 void posted_call_done() {
@@ -23,6 +28,8 @@ void posted_call_done() {
   // messages), so the wake-up costs nothing on the path of a datagram.
   if (g_waiting_turns > 0) QAbstractEventDispatcher::instance()->wakeUp();
 }
+
+void set_ready_source(bool (*dispatch_ready)()) { g_ready_source = dispatch_ready; }
 
 void prefer_plain_event_loop() {
   // Qt reads the variable when the application object is made and takes any
@@ -52,6 +59,11 @@ void yield() {
 
 void process_events_for(std::uint32_t max_ms) {
   ensure_event_loop();
+  if (g_ready_source && g_ready_in_a_row < kReadyInARow && g_ready_source()) {
+    ++g_ready_in_a_row;
+    return;
+  }
+  g_ready_in_a_row = 0;
   // The timer only wakes the loop at the deadline; any other event wakes it
   // sooner. WaitForMoreEvents blocks in the dispatcher instead of polling.
   // One timer serves every call, nested ones included: only the innermost

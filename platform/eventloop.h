@@ -41,8 +41,15 @@ bool wait_until(Done&& done, std::uint32_t limit_ms, const MsClock& clock) {
 }
 
 // Blocks in the event loop until at least one event has been dispatched or
-// `max_ms` real milliseconds have passed.
+// `max_ms` real milliseconds have passed. It first asks the ready source, if
+// one is set, to dispatch an event that is known to be ready without a turn
+// of the loop; at most a few times in a row, so that every other event still
+// gets its turn.
 void process_events_for(std::uint32_t max_ms);
+
+// The ready source: dispatches one ready event and returns true, or returns
+// false when it knows of none (nullptr: no source).
+void set_ready_source(bool (*dispatch_ready)());
 
 // Called by post_call after each posted call has run: a waiting turn of the
 // loop that ran it then returns instead of blocking, as the call may have met

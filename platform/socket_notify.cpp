@@ -1,5 +1,7 @@
 #include "platform/socket_notify.h"
 
+#include <sys/ioctl.h>
+
 #include <QEvent>
 #include <QSocketNotifier>
 
@@ -58,6 +60,7 @@ struct Watch {
   Hwnd hwnd = 0;
   std::uint32_t msg = 0;
   bool outstanding = false;  // delivered, not read yet
+  bool read_since_probe = false;  // another datagram may wait behind the one read
   std::unique_ptr<QSocketNotifier, DeleteLater> notifier;
 };
 
@@ -90,6 +93,32 @@ void report(int fd, std::uint64_t id) {
   window->on_message(w->msg, static_cast<std::uintptr_t>(fd), 1);
 }
 
+// Whether a datagram waits: one cheap call instead of a turn of the loop. (A
+// waiting empty datagram reads as none; the next turn announces it.)
+bool datagram_waiting(int fd) {
+  int bytes = 0;
+  return ioctl(fd, FIONREAD, &bytes) == 0 && bytes > 0;
+}
+
+// Datagrams often come together (an acknowledgement and its answer): after a
+// read, a wait that is not yet done looks once whether the next one is
+// already there and has it announced at once, without a turn of the loop.
+bool announce_next_waiting() {
+  int fd = -1;
+  std::uint64_t id = 0;
+  for (auto& [watched_fd, w] : watches().by_fd) {
+    if (!w.read_since_probe) continue;
+    w.read_since_probe = false;
+    if (w.outstanding || !find_window(w.hwnd) || !datagram_waiting(watched_fd)) continue;
+    fd = watched_fd;
+    id = w.id;
+    break;
+  }
+  if (fd < 0) return false;
+  report(fd, id);
+  return true;
+}
+
 int select_read(void*, int fd, std::int32_t hwnd, std::uint16_t msg) {
   if (fd < 0 || !find_window(static_cast<Hwnd>(hwnd))) return -1;
   ensure_event_loop();
@@ -111,6 +140,7 @@ void read_done(void*, int fd) {
   if (it == map.end()) return;
   Watch& w = it->second;
   w.outstanding = false;
+  w.read_since_probe = true;
   if (!w.notifier->isEnabled()) w.notifier->setEnabled(true);
 }
 
@@ -119,10 +149,12 @@ void read_done(void*, int fd) {
 void install_socket_notifications() {
   const wuq_notify_ops ops{nullptr, &select_read, &cancel, &read_done};
   wuq_notify_install(&ops);
+  set_ready_source(&announce_next_waiting);
 }
 
 void uninstall_socket_notifications() {
   wuq_notify_install(nullptr);
+  set_ready_source(nullptr);
   watches().by_fd.clear();
 }
 

@@ -5,7 +5,9 @@
 // that message (wparam: the socket, lparam: 1) delivered to the window by the
 // event loop, on the UI thread, once per datagram waiting to be read: when
 // one arrives, and again at the next turn of the loop after every read that
-// leaves more waiting. At most one such message is outstanding per socket at
+// leaves more waiting; a wait that is not yet done (platform::wait_until) has
+// the next one announced right after a read instead, without that turn, a
+// few times in a row at most. At most one such message is outstanding per socket at
 // any time: the next comes only after a read. So a receiver that reads
 // exactly one datagram per message drains the socket, also when it handles
 // messages nested inside a wait. A message whose read finds nothing (e.g. the

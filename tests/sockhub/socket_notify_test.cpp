@@ -121,6 +121,22 @@ TEST_F(SocketNotify, NestedWaitInsideTheHandlerReceivesTheRest) {
   EXPECT_EQ(w.failed_reads, 0);
 }
 
+TEST_F(SocketNotify, DatagramsWaitingTogetherLetTheLoopsOtherEventsRun) {
+  // A wait has datagrams that wait together announced one after another
+  // without turns of the loop between them, but only a few: a call posted
+  // at the first message runs long before the fortieth is read.
+  int read_when_call_ran = -1;
+  w.on_first = [&] { platform::post_call([&] { read_when_call_ran = static_cast<int>(w.contents.size()); }); };
+  send(0, 40);
+  ASSERT_TRUE(wait_for([&] { return w.contents.size() == 40; }));
+  EXPECT_GE(read_when_call_ran, 1);
+  EXPECT_LT(read_when_call_ran, 20);
+  settle();
+  EXPECT_EQ(w.messages, 40);
+  EXPECT_EQ(w.contents, names(0, 40));
+  EXPECT_EQ(w.failed_reads, 0);
+}
+
 TEST_F(SocketNotify, UnreadNotificationIsNotRepeatedAndAReadResumesThem) {
   w.reads = false;
   send(0, 3);
