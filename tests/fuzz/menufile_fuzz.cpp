@@ -1,0 +1,145 @@
+// The menu file as whatever a disk or a hand-edit left in it.
+// Properties: the first line is the heading and is never an item; every
+// other line that is not empty (after one CR before its LF) becomes exactly
+// one item; an item's columns are the line's fields at its first four TABs,
+// nothing cut, an empty field without value, progdata everything after the
+// fourth TAB with its TABs byte for byte; saving what loaded and loading the
+// save gives the same items, and a second save writes the same bytes (the
+// file is a fixed point after one round); the file on disk loads and saves as
+// the text does; the download record of each item is its row number from 0,
+// the codes, the name and the converted flow, in that order.
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/fuzz/fuzz_support.h"
+#include "wuqmenu/menu_file.h"
+#include "wuqmenu/menu_list.h"
+#include "wuqmenu/menu_record.h"
+
+namespace {
+
+using fuzz::check;
+using wuqmenu::MenuItem;
+using Text = platform::Nullable<std::string>;
+
+// The file's lines after the heading that are not empty, each without its
+// line end.
+std::vector<std::string_view> item_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  bool heading = true;
+  while (!text.empty()) {
+    const auto lf = text.find('\n');
+    std::string_view line = text.substr(0, lf);
+    text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!heading && !line.empty()) lines.push_back(line);
+    heading = false;
+  }
+  return lines;
+}
+
+// One line's item against the line: the text columns present are the fields
+// after the first TAB, up to four of them, joined again by TAB they give the
+// rest of the line whole; absent columns have no value.
+void check_item(std::string_view line, const MenuItem& item) {
+  const auto first_tab = line.find('\t');
+  const Text MenuItem::*columns[] = {&MenuItem::fn1, &MenuItem::fn2, &MenuItem::menuitem, &MenuItem::progdata};
+  if (first_tab == std::string_view::npos) {
+    for (const auto column : columns) check(!(item.*column), "a line without TAB has only seq");
+    return;
+  }
+  std::string_view rest = line.substr(first_tab + 1);
+  std::string joined;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Text& value = item.*columns[i];
+    check(!value || !value->empty(), "an empty field has no value");
+    if (i > 0) joined += '\t';
+    joined += value.value_or("");
+    const bool last = i == 3 || rest.find('\t') == std::string_view::npos;
+    if (last) {
+      check(value.value_or("") == rest, "the last column present keeps the rest of the line");
+      for (std::size_t j = i + 1; j < 4; ++j) check(!(item.*columns[j]), "columns past the line have no value");
+      break;
+    }
+    check(value.value_or("").find('\t') == std::string::npos, "only progdata holds a TAB");
+    rest.remove_prefix(rest.find('\t') + 1);
+  }
+  check(joined == line.substr(first_tab + 1), "no text is cut");
+  const std::string_view seq_text = line.substr(0, first_tab);
+  check(!item.seq || seq_text.find_first_not_of("-0123456789") == std::string_view::npos, "seq only from digits");
+}
+
+// The download record: row number from 0, TAB, fn1 fn2, TAB, menuitem, TAB,
+// the terminal's form of the flow.
+void check_record(long row, const MenuItem& item) {
+  const std::string record = wuqmenu::menu_record(row, item);
+  std::string_view r = record;
+  const std::string number = std::to_string(row - 1) + '\t';
+  check(r.starts_with(number), "the record starts with the row number from 0");
+  r.remove_prefix(number.size());
+  const std::string codes = item.fn1.value_or("") + item.fn2.value_or("") + '\t';
+  check(r.starts_with(codes), "the codes follow the number");
+  r.remove_prefix(codes.size());
+  const std::string name = item.menuitem.value_or("") + '\t';
+  check(r.starts_with(name), "the name follows the codes");
+  r.remove_prefix(name.size());
+  check(r == wuqmenu::terminal_flow(item.progdata.value_or("")), "the converted flow ends the record");
+}
+
+std::string file_bytes(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<unreadable>";
+  const QByteArray b = f.readAll();
+  return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+// The same text through a file on disk, in a folder of this process's own.
+void check_on_disk(std::string_view text, const wuqmenu::MenuList& loaded, const std::string& saved) {
+  static QTemporaryDir dir;
+  check(dir.isValid(), "a temporary folder");
+  const QString path = wuqmenu::menu_file_path(dir.path());
+  {
+    QFile f(path);
+    check(f.open(QIODevice::WriteOnly | QIODevice::Truncate), "the input is written");
+    check(f.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()), "written whole");
+  }
+  wuqmenu::MenuFile file(path);
+  wuqmenu::MenuList list;
+  check(file.load(list).status == wuqmenu::FileResult::ok, "an existing file loads");
+  check(list.row_count() == loaded.row_count(), "the file loads as the text");
+  for (long r = 1; r <= list.row_count(); ++r) check(*list.item(r) == *loaded.item(r), "the file's items are the text's");
+  check(file.save(list).status == wuqmenu::FileResult::ok, "the load is saved");
+  check(file_bytes(path) == saved, "the file saves as the text");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::vector<MenuItem> items = wuqmenu::parse_menu_text(text);
+  const std::vector<std::string_view> lines = item_lines(text);
+  check(items.size() == lines.size(), "one item per line that is not empty, the heading skipped");
+  for (std::size_t i = 0; i < items.size(); ++i) check_item(lines[i], items[i]);
+
+  wuqmenu::MenuList list;
+  list.assign(items);
+  for (long r = 1; r <= list.row_count(); ++r) check_record(r, *list.item(r));
+
+  const std::string saved = wuqmenu::menu_text(list);
+  check(saved.starts_with(std::string(wuqmenu::menu_file_heading) + "\r\n"), "a save starts with the heading");
+  check(wuqmenu::parse_menu_text(saved) == items, "loading the save gives the same items");
+  wuqmenu::MenuList again;
+  again.assign(wuqmenu::parse_menu_text(saved));
+  check(wuqmenu::menu_text(again) == saved, "a second save writes the same bytes");
+
+  // A save syncs to disk, which is slow: one input in sixteen, chosen by its
+  // content so that a saved finding repeats, goes through a real file.
+  if (std::hash<std::string_view>{}(text) % 16 == 0) check_on_disk(text, list, saved);
+  return 0;
+}
