@@ -39,10 +39,10 @@ class MenuFile {
 
   const QString& path() const { return path_; }
 
-  // Replaces the list's rows with the file's items (heading line and blank
-  // lines skipped; a short line leaves its missing columns without value; an
-  // empty field is read as no value). On `missing` and `failed` the list is
-  // left empty.
+  // Replaces the list's rows with the file's items (the heading line and
+  // empty lines skipped, every other line one item, even one of blanks alone;
+  // a short line leaves its missing columns without value; an empty field is
+  // read as no value). On `missing` and `failed` the list is left empty.
   FileResult load(MenuList& list);
 
   // Writes the whole list through a temporary file that replaces the old one
