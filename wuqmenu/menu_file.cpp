@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "platform/text.h"
+
 namespace wuqmenu {
 
 namespace {
@@ -57,7 +59,7 @@ std::vector<MenuItem> parse_menu_text(std::string_view text) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (heading) {
       heading = false;
-    } else if (!line.empty()) {
+    } else if (!platform::text::is_blank(line)) {
       items.push_back(parse_menu_line(line));
     }
   }

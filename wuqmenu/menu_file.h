@@ -40,7 +40,7 @@ class MenuFile {
   const QString& path() const { return path_; }
 
   // Replaces the list's rows with the file's items (the heading line and
-  // empty lines skipped, every other line one item, even one of blanks alone;
+  // blank lines, empty or of spaces alone, skipped; every other line one item;
   // a short line leaves its missing columns without value; an empty field is
   // read as no value). On `missing` and `failed` the list is left empty.
   FileResult load(MenuList& list);

@@ -1,6 +1,6 @@
 // The menu file as whatever a disk or a hand-edit left in it.
 // Properties: the first line is the heading and is never an item; every
-// other line that is not empty (after one CR before its LF) becomes exactly
+// other line that is not blank (after one CR before its LF) becomes exactly
 // one item; an item's columns are the line's fields at its first four TABs,
 // nothing cut, an empty field without value, progdata everything after the
 // fourth TAB with its TABs byte for byte; saving what loaded and loading the
@@ -28,8 +28,8 @@ using fuzz::check;
 using wuqmenu::MenuItem;
 using Text = platform::Nullable<std::string>;
 
-// The file's lines after the heading that are not empty, each without its
-// line end.
+// The file's lines after the heading that are not blank (empty or spaces
+// alone), each without its line end.
 std::vector<std::string_view> item_lines(std::string_view text) {
   std::vector<std::string_view> lines;
   bool heading = true;
@@ -38,7 +38,7 @@ std::vector<std::string_view> item_lines(std::string_view text) {
     std::string_view line = text.substr(0, lf);
     text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!heading && !line.empty()) lines.push_back(line);
+    if (!heading && line.find_first_not_of(' ') != std::string_view::npos) lines.push_back(line);
     heading = false;
   }
   return lines;
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::vector<MenuItem> items = wuqmenu::parse_menu_text(text);
   const std::vector<std::string_view> lines = item_lines(text);
-  check(items.size() == lines.size(), "one item per line that is not empty, the heading skipped");
+  check(items.size() == lines.size(), "one item per line that is not blank, the heading skipped");
   for (std::size_t i = 0; i < items.size(); ++i) check_item(lines[i], items[i]);
 
   wuqmenu::MenuList list;

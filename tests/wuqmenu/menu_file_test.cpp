@@ -55,7 +55,7 @@ TEST(MenuLine, FirstFourTabsSeparateTheColumnsAndProgdataKeepsTheRest) {
 }
 
 TEST(MenuText, HeadingSkippedBlankLinesSkippedLfAndCrlfRead) {
-  const auto items = parse_menu_text("\tX\t!\tnot a heading\t\n\tA\t!\ta\t\r\n\r\n\n\tB\t+\tb\t$\\a1\tt\r\n\tC\t1\tc");
+  const auto items = parse_menu_text("\tX\t!\tnot a heading\t\n\tA\t!\ta\t\r\n\r\n\n   \r\n\tB\t+\tb\t$\\a1\tt\r\n\tC\t1\tc");
   ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(items[0].menuitem, N("a"));
   EXPECT_EQ(items[1].progdata, N("$\\a1\tt"));
