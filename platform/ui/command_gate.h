@@ -23,8 +23,6 @@ class CommandGate {
     CommandGate& gate_;
   };
 
-  bool busy() const { return depth_ > 0; }
-
   // From the window's closeEvent: true when a command is running, in which
   // case the caller ignores the event and `window` is closed again as soon as
   // the outermost Scope ends. False: close now.

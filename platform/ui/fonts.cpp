@@ -15,9 +15,6 @@ void install_font_substitutions() {
     QFont::insertSubstitutions(QString::fromUtf8(name), kCjkFaces);
 }
 
-QFont song_font(int points) {
-  QFont font(QStringLiteral("宋体"), points);
-  return font;
-}
+QFont song_font(int points) { return QFont(QStringLiteral("宋体"), points); }
 
 }  // namespace platform::ui

@@ -25,7 +25,8 @@ void LogList::flush() const {
   if (waiting_.isEmpty()) return;
   const int incoming = static_cast<int>(waiting_.size());
   int rows = model_->rowCount();
-  const int drop = std::min(rows, rows + incoming - capacity_);
+  // waiting_ never holds more than capacity_, so at most every old row goes.
+  const int drop = rows + incoming - capacity_;
   if (drop > 0) {
     model_->removeRows(0, drop);
     rows -= drop;

@@ -126,7 +126,7 @@ TEST(CommandGate, CloseWaitsForTheOutermostCommand) {
   EXPECT_TRUE(window.isVisible());  // not closed on the stack of the command
   QCoreApplication::processEvents();
   EXPECT_FALSE(window.isVisible());
-  EXPECT_FALSE(gate.busy());
+  EXPECT_FALSE(gate.defer_close(&window));  // idle again
 }
 
 TEST(Dialogs, ResponseWindowHasNoDefaultButtonAndFixedSize) {

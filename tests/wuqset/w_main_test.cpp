@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -83,6 +84,23 @@ class WuqsetWindow : public ::testing::Test {
 
   bool checked(const char* name) const { return get<QAbstractButton>(name)->isChecked(); }
 
+  using Texts = std::vector<std::pair<const char*, const char*>>;
+  void expect_texts(const Texts& want) const {
+    for (const auto& [name, value] : want) EXPECT_EQ(text(name), u(value)) << name;
+  }
+
+  // rb_1 "wired" or rb_2, never both.
+  void expect_wired(bool wired) const {
+    EXPECT_EQ(checked("rb_1"), wired);
+    EXPECT_EQ(checked("rb_2"), !wired);
+  }
+
+  // cbx_1 to cbx_15 as the fifteen characters of `flag` say, '1' ticked.
+  void expect_polled(const std::string& flag) const {
+    for (int i = 1; i <= 15; ++i)
+      EXPECT_EQ(checked(("cbx_" + std::to_string(i)).c_str()), flag.at(static_cast<std::size_t>(i - 1)) == '1') << i;
+  }
+
   void click(const char* name) { QTest::mouseClick(get<QWidget>(name), Qt::LeftButton); }
 
   // Selects what the control holds and types over it, as a user would.
@@ -97,6 +115,11 @@ class WuqsetWindow : public ::testing::Test {
       QTest::keyClicks(c, typed);
     else
       QTest::sendKeyEvent(QTest::Click, c, Qt::Key_unknown, typed, Qt::NoModifier);
+  }
+
+  void retype_mac(const std::array<const char*, 6>& parts) {
+    const char* const boxes[] = {"sle_5", "sle_6", "sle_7", "sle_8", "sle_9", "sle_10"};
+    for (std::size_t k = 0; k < parts.size(); ++k) retype(boxes[k], parts[k]);
   }
 
   bool wait_for_status(const QString& status) {
@@ -125,12 +148,6 @@ class WuqsetWindow : public ::testing::Test {
     EXPECT_EQ(m.text, message);
   }
 
-  static std::size_t count_frames(const SimSwitch& sw, FrameKind kind) {
-    std::size_t n = 0;
-    for (const Frame& f : sw.frames()) n += f.kind == kind ? 1 : 0;
-    return n;
-  }
-
   platform::ui::MessageRecorder messages;
   std::unique_ptr<wuqset::w_main> w;
 };
@@ -138,15 +155,14 @@ class WuqsetWindow : public ::testing::Test {
 TEST_F(WuqsetWindow, OpensWithItsControlsAndStartTexts) {
   EXPECT_EQ(w->windowTitle(), u("澜钮宁设置 V1.00"));
   EXPECT_EQ(w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 92);
-  const std::vector<std::pair<const char*, const char*>> texts = {
-      {"em_11", "192"}, {"em_12", "168"}, {"em_13", "1"},   {"em_14", "210"}, {"em_15", "16200"}, {"st_21", ""},
-      {"cb_5", "监听"}, {"ddlb_2", ""},   {"em_1", "192"},  {"em_2", "168"},  {"em_3", "1"},      {"em_4", "244"},
-      {"em_9", "192"},  {"em_8", "168"},  {"em_7", "1"},    {"em_6", "1"},    {"em_5", "255"},    {"em_10", "255"},
-      {"em_16", "255"}, {"em_17", "0"},   {"ddlb_1", "9600"}, {"sle_5", ""},  {"sle_1", ""},      {"cb_1", "连接"}};
-  for (const auto& [name, want] : texts) EXPECT_EQ(text(name), u(want)) << name;
-  EXPECT_TRUE(checked("rb_1"));
-  EXPECT_FALSE(checked("rb_2"));
-  for (int i = 1; i <= 15; ++i) EXPECT_FALSE(checked(("cbx_" + std::to_string(i)).c_str()));
+  expect_texts({{"em_11", "192"}, {"em_12", "168"}, {"em_13", "1"}, {"em_14", "210"}, {"em_15", "16200"},
+                {"st_21", ""}, {"cb_5", "监听"}, {"ddlb_2", ""}, {"cb_1", "连接"},
+                {"em_1", "192"}, {"em_2", "168"}, {"em_3", "1"}, {"em_4", "244"},
+                {"em_9", "192"}, {"em_8", "168"}, {"em_7", "1"}, {"em_6", "1"},
+                {"em_5", "255"}, {"em_10", "255"}, {"em_16", "255"}, {"em_17", "0"},
+                {"ddlb_1", "9600"}, {"sle_5", ""}, {"sle_1", ""}});
+  expect_wired(true);
+  expect_polled("000000000000000");
   EXPECT_TRUE(get<QWidget>("cb_1")->isEnabled());
   for (const QLabel* label : w->findChildren<QLabel*>()) EXPECT_EQ(label->textFormat(), Qt::PlainText);
   EXPECT_EQ(get<platform::ui::LogList>("lb_1")->count(), 0);
@@ -333,8 +349,7 @@ TEST_F(WuqsetWindow, GuardsRefuseInTheirOrderAndSendNothing) {
   sw.send_heartbeat();
   ASSERT_TRUE(wait_for_status(u("发现交换机心跳:1")));
   run({{"cb_2", "请输入完整的物理地址。"}});
-  for (const char* mac : {"sle_5", "sle_6", "sle_7", "sle_8", "sle_9", "sle_10"}) retype(mac, "0a");
-  retype("sle_8", "0G");
+  retype_mac({"0a", "0a", "0a", "0G", "0a", "0a"});
   retype("em_12", "");
   retype("em_8", "");
   run({{"cb_2", "请输入完整的物理地址。"}, {"cb_3", "请输入完整的IP地址。"}, {"cb_7", "请输入完整的IP地址。"}});
@@ -344,8 +359,8 @@ TEST_F(WuqsetWindow, GuardsRefuseInTheirOrderAndSendNothing) {
 
   // Nothing but the listen announcement reached any switch.
   wuqtest::pump(kRegistrySecondMs);
-  EXPECT_EQ(sw.frame_count(), 1U);
-  EXPECT_EQ(count_frames(sw, FrameKind::Listen), 1U);
+  ASSERT_EQ(sw.frame_count(), 1U);
+  EXPECT_EQ(sw.frames().front().kind, FrameKind::Listen);
   EXPECT_EQ(other.frame_count(), 0U);
 }
 
@@ -361,15 +376,14 @@ TEST_F(WuqsetWindow, ConnectReadsEveryFieldBack) {
   ASSERT_TRUE(frame.has_value());
   EXPECT_EQ(frame->raw, "confD6" + frame->seq + "000");
 
-  const std::vector<std::pair<const char*, const char*>> want = {
-      {"sle_5", "0A"}, {"sle_6", "1B"},  {"sle_7", "2C"},  {"sle_8", "3D"},   {"sle_9", "4E"},  {"sle_10", "5F"},
-      {"em_1", "10"},  {"em_2", "1"},    {"em_3", "2"},    {"em_4", "3"},     {"em_9", "10"},   {"em_8", "1"},
-      {"em_7", "2"},   {"em_6", "254"},  {"em_5", "255"},  {"em_10", "255"},  {"em_16", "0"},   {"em_17", "0"},
-      {"em_11", "10"}, {"em_12", "9"},   {"em_13", "8"},   {"em_14", "7"},    {"em_15", "17000"}, {"ddlb_1", "19200"}};
-  for (const auto& [name, value] : want) EXPECT_EQ(text(name), u(value)) << name;
-  EXPECT_TRUE(checked("rb_2"));
-  EXPECT_FALSE(checked("rb_1"));
-  for (int i = 1; i <= 15; ++i) EXPECT_EQ(checked(("cbx_" + std::to_string(i)).c_str()), i == 1 || i == 15) << i;
+  expect_texts({{"sle_5", "0A"}, {"sle_6", "1B"}, {"sle_7", "2C"}, {"sle_8", "3D"}, {"sle_9", "4E"}, {"sle_10", "5F"},
+                {"em_1", "10"}, {"em_2", "1"}, {"em_3", "2"}, {"em_4", "3"},
+                {"em_9", "10"}, {"em_8", "1"}, {"em_7", "2"}, {"em_6", "254"},
+                {"em_5", "255"}, {"em_10", "255"}, {"em_16", "0"}, {"em_17", "0"},
+                {"em_11", "10"}, {"em_12", "9"}, {"em_13", "8"}, {"em_14", "7"}, {"em_15", "17000"},
+                {"ddlb_1", "19200"}});
+  expect_wired(false);
+  expect_polled("100000000000001");
   EXPECT_EQ(get<QComboBox>("ddlb_1")->count(), 8);
 }
 
@@ -383,13 +397,11 @@ TEST_F(WuqsetWindow, ConnectWithAShortReplyEmptiesWhatItLacks) {
   click("cb_1");
   expect_last_message(kInfoTitle, Icon::Information, u("连接交换机成功。"));
   // The last field carries the blank with which every received text ends.
-  const std::vector<std::pair<const char*, const char*>> want = {
-      {"sle_5", "00"}, {"sle_6", "11"}, {"sle_7", "22"}, {"sle_8", ""},   {"sle_9", ""},   {"sle_10", ""},
-      {"em_1", "10"},  {"em_2", "1"},   {"em_3", "2"},   {"em_4", "3 "},  {"em_9", ""},    {"em_6", ""},
-      {"em_5", ""},    {"em_17", ""},   {"em_11", ""},   {"em_14", ""},   {"em_15", ""},   {"ddlb_1", ""}};
-  for (const auto& [name, value] : want) EXPECT_EQ(text(name), u(value)) << name;
-  EXPECT_TRUE(checked("rb_2"));
-  EXPECT_FALSE(checked("cbx_3"));
+  expect_texts({{"sle_5", "00"}, {"sle_6", "11"}, {"sle_7", "22"}, {"sle_8", ""},  {"sle_9", ""},  {"sle_10", ""},
+                {"em_1", "10"},  {"em_2", "1"},   {"em_3", "2"},   {"em_4", "3 "}, {"em_9", ""},   {"em_6", ""},
+                {"em_5", ""},    {"em_17", ""},   {"em_11", ""},   {"em_14", ""},  {"em_15", ""},  {"ddlb_1", ""}});
+  expect_wired(false);
+  expect_polled("000000000000000");  // cbx_3 was ticked before
 }
 
 TEST_F(WuqsetWindow, ConnectShowsARateTheListLacks) {
@@ -400,7 +412,7 @@ TEST_F(WuqsetWindow, ConnectShowsARateTheListLacks) {
   connect_to(sw);
   click("cb_1");
   EXPECT_EQ(text("ddlb_1"), "115200");
-  EXPECT_TRUE(checked("rb_1"));
+  expect_wired(true);
   click("cb_1");  // the same rate again is not added twice
   EXPECT_EQ(get<QComboBox>("ddlb_1")->count(), 9);
 }
@@ -415,7 +427,7 @@ TEST_F(WuqsetWindow, ConnectWithoutReplyLeavesTheForm) {
   expect_last_message(kInfoTitle, Icon::Stop, u("连接交换机失败！"));
   EXPECT_EQ(text("em_4"), "244");
   EXPECT_EQ(text("em_15"), "16200");
-  EXPECT_TRUE(checked("rb_1"));
+  expect_wired(true);
 }
 
 TEST_F(WuqsetWindow, SettingButtonsSendTheirGroupAndReport) {
@@ -426,9 +438,7 @@ TEST_F(WuqsetWindow, SettingButtonsSendTheirGroupAndReport) {
   retype("em_13", "0");
   retype("em_14", "1");
   retype("em_15", "16201");  // only read when sent: the window keeps listening on 16200
-  const char* mac[] = {"0a", "1B", "22", "33", "44", "55"};
-  const char* mac_boxes[] = {"sle_5", "sle_6", "sle_7", "sle_8", "sle_9", "sle_10"};
-  for (int k = 0; k < 6; ++k) retype(mac_boxes[k], mac[k]);
+  retype_mac({"0a", "1B", "22", "33", "44", "55"});
   click("cbx_1");
   click("cbx_15");
   click("rb_2");
@@ -495,7 +505,7 @@ TEST_F(WuqsetWindow, IdleTextsToAllTerminalsKnowOnlySuccessAndFailure) {
 TEST_F(WuqsetWindow, BroadcastsActOnTheLastCountAfterListeningStops) {
   SimSwitch sw(at("127.0.0.2", true));
   connect_to(sw);
-  for (const char* box : {"sle_5", "sle_6", "sle_7", "sle_8", "sle_9", "sle_10"}) retype(box, "0f");
+  retype_mac({"0f", "0f", "0f", "0f", "0f", "0f"});
   click("cb_5");
   click("cb_2");  // passes its guard; no answer can arrive
   expect_last_message(kInfoTitle, Icon::Stop, u("0f-0f-0f-0f-0f-0f 物理地址设置失败！"));
