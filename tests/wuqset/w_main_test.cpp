@@ -140,6 +140,20 @@ class WuqsetWindow : public ::testing::Test {
     ASSERT_EQ(text("ddlb_2").toStdString(), sw.ip());
   }
 
+  // `sw`, answering as `script` says, heard and chosen; then cb_1 pressed.
+  void connect_answered_by(SimSwitch& sw, const wuqtest::Script& script) {
+    sw.set_script(script);
+    connect_to(sw);
+    click("cb_1");
+  }
+
+  // A switch whose settings reply carries `settings`.
+  static wuqtest::Script reporting(const char* settings) {
+    wuqtest::Script script;
+    script.settings = settings;
+    return script;
+  }
+
   void expect_last_message(const QString& title, Icon icon, const QString& message) {
     ASSERT_FALSE(messages.shown().empty());
     const auto& m = messages.shown().back();
@@ -366,11 +380,8 @@ TEST_F(WuqsetWindow, GuardsRefuseInTheirOrderAndSendNothing) {
 
 TEST_F(WuqsetWindow, ConnectReadsEveryFieldBack) {
   SimSwitch sw(at("127.0.0.2"));
-  wuqtest::Script script;
-  script.settings = "0A-1B-2C-3D-4E-5F\t10.1.2.3\t10.1.2.254\t255.255.0.0\t10.9.8.7\t17000\t1\t19200\t1000000000000011";
-  sw.set_script(script);
-  connect_to(sw);
-  click("cb_1");
+  connect_answered_by(sw, reporting("0A-1B-2C-3D-4E-5F\t10.1.2.3\t10.1.2.254\t255.255.0.0\t10.9.8.7\t17000\t1\t"
+                                    "19200\t1000000000000011"));
   expect_last_message(kInfoTitle, Icon::Information, u("连接交换机成功。"));
   const auto frame = sw.wait_for([](const Frame& f) { return f.kind == FrameKind::Conf; }, 3000);
   ASSERT_TRUE(frame.has_value());
@@ -389,12 +400,8 @@ TEST_F(WuqsetWindow, ConnectReadsEveryFieldBack) {
 
 TEST_F(WuqsetWindow, ConnectWithAShortReplyEmptiesWhatItLacks) {
   SimSwitch sw(at("127.0.0.2"));
-  wuqtest::Script script;
-  script.settings = "00-11-22\t10.1.2.3";
-  sw.set_script(script);
-  connect_to(sw);
   click("cbx_3");
-  click("cb_1");
+  connect_answered_by(sw, reporting("00-11-22\t10.1.2.3"));
   expect_last_message(kInfoTitle, Icon::Information, u("连接交换机成功。"));
   // The last field carries the blank with which every received text ends.
   expect_texts({{"sle_5", "00"}, {"sle_6", "11"}, {"sle_7", "22"}, {"sle_8", ""},  {"sle_9", ""},  {"sle_10", ""},
@@ -406,11 +413,7 @@ TEST_F(WuqsetWindow, ConnectWithAShortReplyEmptiesWhatItLacks) {
 
 TEST_F(WuqsetWindow, ConnectShowsARateTheListLacks) {
   SimSwitch sw(at("127.0.0.2"));
-  wuqtest::Script script;
-  script.settings = "00-11-22-33-44-55\t10.1.2.3\t10.1.2.1\t255.0.0.0\t10.9.8.7\t16200\t0\t115200\t0";
-  sw.set_script(script);
-  connect_to(sw);
-  click("cb_1");
+  connect_answered_by(sw, reporting("00-11-22-33-44-55\t10.1.2.3\t10.1.2.1\t255.0.0.0\t10.9.8.7\t16200\t0\t115200\t0"));
   EXPECT_EQ(text("ddlb_1"), "115200");
   expect_wired(true);
   click("cb_1");  // the same rate again is not added twice
@@ -421,9 +424,7 @@ TEST_F(WuqsetWindow, ConnectWithoutReplyLeavesTheForm) {
   SimSwitch sw(at("127.0.0.2"));
   wuqtest::Script script;
   script.conf_answer = false;
-  sw.set_script(script);
-  connect_to(sw);
-  click("cb_1");
+  connect_answered_by(sw, script);
   expect_last_message(kInfoTitle, Icon::Stop, u("连接交换机失败！"));
   EXPECT_EQ(text("em_4"), "244");
   EXPECT_EQ(text("em_15"), "16200");
