@@ -18,21 +18,6 @@ void store_at(string_array& arr, std::size_t k, std::string piece) {
   arr[k - 1] = std::move(piece);
 }
 
-// The checks both splitters make before they look for the delimiter.
-struct Precheck {
-  bool done;                     // answer at once with `result`
-  Nullable<std::int32_t> result;
-};
-
-Precheck precheck(const Nullable<std::string>& source, const Nullable<std::string>& delimiter) {
-  if (!source || !delimiter) return {true, platform::null};
-  if (platform::text::is_blank(*source)) return {true, 0};
-  // An empty delimiter would be "found" at every position without moving
-  // the search on; there is nothing to split at, so it is refused.
-  if (delimiter->empty()) return {true, platform::null};
-  return {false, platform::null};
-}
-
 // Walks the pieces of `source` between delimiters (found regardless of ASCII
 // letter case), calling `take(piece)` for each one, the empty ones included,
 // except an empty piece after the last delimiter. Returns false when the
@@ -69,7 +54,11 @@ Nullable<std::int32_t> pfc_n_cst_string::of_parsetoarray_distinct(const Nullable
 Nullable<std::int32_t> pfc_n_cst_string::split(const Nullable<std::string>& as_source,
                                                const Nullable<std::string>& as_delimiter, string_array& as_array,
                                                bool distinct) const {
-  if (const Precheck pre = precheck(as_source, as_delimiter); pre.done) return pre.result;
+  if (!as_source || !as_delimiter) return platform::null;
+  if (platform::text::is_blank(*as_source)) return 0;
+  // An empty delimiter would be "found" at every position without moving
+  // the search on; there is nothing to split at, so it is refused.
+  if (as_delimiter->empty()) return platform::null;
   std::int32_t count = 0;
   const bool split_up = for_each_piece(*as_source, *as_delimiter, [&](std::string piece) {
     // The duplicate test sees the whole array as it stands, the caller's
