@@ -1,18 +1,8 @@
 #include "platform/rowstore.h"
 
+#include "platform/text.h"
+
 namespace platform {
-
-namespace {
-
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
-
-}  // namespace
 
 RowStore::RowStore(std::vector<ColumnDef> columns)
     : columns_(std::move(columns)), blank_(columns_.size()), cells_(columns_.size()) {
@@ -30,7 +20,7 @@ RowStore::RowStore(std::vector<ColumnDef> columns)
 
 int RowStore::column_index(std::string_view name) const {
   for (std::size_t i = 0; i < columns_.size(); ++i)
-    if (same_name(columns_[i].name, name)) return static_cast<int>(i);
+    if (text::equal_nocase(columns_[i].name, name)) return static_cast<int>(i);
   return -1;
 }
 

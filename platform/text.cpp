@@ -1,5 +1,6 @@
 #include "platform/text.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace platform::text {
@@ -30,6 +31,10 @@ std::size_t pos(std::string_view hay, std::string_view needle, std::size_t start
 
 std::size_t pos_nocase(std::string_view hay, std::string_view needle, std::size_t start) {
   return find_from(hay, needle, start, [](char a, char b) { return upper1(a) == upper1(b); });
+}
+
+bool equal_nocase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return upper1(x) == upper1(y); });
 }
 
 std::string mid(std::string_view s, std::size_t start, std::size_t count) {

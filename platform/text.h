@@ -16,6 +16,9 @@ std::size_t pos(std::string_view hay, std::string_view needle, std::size_t start
 // As pos, but ASCII letters match regardless of case.
 std::size_t pos_nocase(std::string_view hay, std::string_view needle, std::size_t start = 1);
 
+// True when both texts are equal with ASCII letters matched regardless of case.
+bool equal_nocase(std::string_view a, std::string_view b);
+
 // `count` bytes from 1-based `start`; clipped to the text, empty when start
 // lies past its end or is 0.
 std::string mid(std::string_view s, std::size_t start, std::size_t count = std::string_view::npos);

@@ -14,6 +14,9 @@ TEST(Text, PositionsAreOneBasedAndBytewise) {
   EXPECT_EQ(pos("abc", ""), 0u);
   EXPECT_EQ(pos("abc", "a", 4), 0u);
   EXPECT_EQ(pos_nocase("xAy", "a"), 2u);
+  EXPECT_TRUE(equal_nocase("AgentIP", "agentip"));
+  EXPECT_FALSE(equal_nocase("agentip", "agentip "));
+  EXPECT_FALSE(equal_nocase("\xD6\xD0", "\xD6\xF0"));  // GBK bytes are never folded
   EXPECT_EQ(mid("abcdef", 2, 3), "bcd");
   EXPECT_EQ(mid("abc", 4), "");
   EXPECT_EQ(mid("abc", 0), "");
