@@ -13,7 +13,7 @@ namespace {
 
 // Room the library may fill with a host name or an address (254 bytes and
 // the terminator), and with one received-datagram text.
-constexpr std::size_t kNameRoom = 254;
+constexpr std::size_t kNameRoom = SOCKHUB_NAME_BYTES - 1;
 constexpr std::size_t kRecvRoom = 2048;
 
 // A buffer of `room` blanks and a terminator, as the library's callers
