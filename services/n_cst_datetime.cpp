@@ -121,15 +121,15 @@ Nullable<DateTime> n_cst_datetime::of_relativedatetime(const Nullable<DateTime>&
 
 namespace {
 
-// Cuts the day back until year, month and day form a valid date; ends at day
-// 0, the invalid date, when the year itself is outside the calendar.
-template <class IsValid>
-Date cut_back_to_month_end(std::int64_t year, int month, int day, const IsValid& is_valid) {
+// Cuts the day back until year, month and day form a date `dt` takes as
+// valid; ends at day 0, the invalid date, when the year itself is outside the
+// calendar.
+Date cut_back_to_month_end(const n_cst_datetime& dt, std::int64_t year, int month, int day) {
   auto make = [&](int d) {
     if (year < Date::kMinYear || year > Date::kMaxYear) return Date::invalid();
     return Date(static_cast<int>(year), month, d);
   };
-  while (!is_valid(make(day)) && day > 0) --day;
+  while (!dt.of_isvalid(Nullable<Date>(make(day))) && day > 0) --day;
   return make(day);
 }
 
@@ -153,8 +153,7 @@ Nullable<Date> n_cst_datetime::of_relativemonth(const Nullable<Date>& ad_source,
     --li_adjust_years;
   }
   const std::int64_t li_year = ad_source->year() + li_adjust_years;
-  return cut_back_to_month_end(li_year, li_month, ad_source->day(),
-                               [this](const Date& d) { return of_isvalid(Nullable<Date>(d)); });
+  return cut_back_to_month_end(*this, li_year, li_month, ad_source->day());
 }
 
 Nullable<Date> n_cst_datetime::of_relativeyear(const Nullable<Date>& ad_source,
@@ -162,8 +161,7 @@ Nullable<Date> n_cst_datetime::of_relativeyear(const Nullable<Date>& ad_source,
   if (!ad_source || !al_years) return null;
   if (!of_isvalid(ad_source)) return ad_source;
   const std::int64_t li_year = static_cast<std::int64_t>(ad_source->year()) + *al_years;
-  return cut_back_to_month_end(li_year, ad_source->month(), ad_source->day(),
-                               [this](const Date& d) { return of_isvalid(Nullable<Date>(d)); });
+  return cut_back_to_month_end(*this, li_year, ad_source->month(), ad_source->day());
 }
 
 // ---------------------------------------------------------------- spans
@@ -352,8 +350,7 @@ Nullable<Date> n_cst_datetime::of_firstdayofmonth(const Nullable<Date>& ad_sourc
 Nullable<Date> n_cst_datetime::of_lastdayofmonth(const Nullable<Date>& ad_source) const {
   if (!ad_source) return null;
   if (!of_isvalid(ad_source)) return ad_source;
-  return cut_back_to_month_end(ad_source->year(), ad_source->month(), 31,
-                               [this](const Date& d) { return of_isvalid(Nullable<Date>(d)); });
+  return cut_back_to_month_end(*this, ad_source->year(), ad_source->month(), 31);
 }
 
 std::string n_cst_datetime::of_monthname(Nullable<std::int16_t> ai_monthnumber) const {
