@@ -66,7 +66,7 @@ TEST(ConfCommands, FramesAndRowsInTheSettingsProgram) { check_conf_frames(fast_s
 TEST(ConfCommands, OnlyALowerCaseOkSetsAndSilenceFails) {
   struct Case {
     const char* label;
-    std::function<void(wuqtest::Script&)> answer;
+    ScriptEdit answer;
     std::int16_t result;
   };
   const std::vector<Case> cases = {
@@ -79,9 +79,7 @@ TEST(ConfCommands, OnlyALowerCaseOkSetsAndSilenceFails) {
   Rig rig;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    wuqtest::Script s;
-    c.answer(s);
-    rig.sw.set_script(s);
+    rig.answer_as(c.answer);
     EXPECT_EQ(rig.mgr.of_setwuqflag(kSwitchIp, kPort, "111111111111111"), c.result);
     EXPECT_EQ(rig.mgr.of_setmac("00-11-22-33-44-55"), c.result);
     EXPECT_EQ(rig.pending_count(), 0);

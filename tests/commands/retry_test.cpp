@@ -40,7 +40,7 @@ std::int64_t number(const Rig& rig, long row, const char* col) {
 TEST(WorkResponse, FrameRowAndHowTheSwitchsWordIsRead) {
   struct Case {
     const char* label;
-    std::function<void(wuqtest::Script&)> answer;
+    ScriptEdit answer;
     std::int16_t result;
   };
   const std::vector<Case> cases = {
@@ -55,9 +55,7 @@ TEST(WorkResponse, FrameRowAndHowTheSwitchsWordIsRead) {
   Rig rig;
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].label);
-    wuqtest::Script s;
-    cases[i].answer(s);
-    rig.sw.set_script(s);
+    rig.answer_as(cases[i].answer);
     EXPECT_EQ(rig.mgr.of_workresponse(kSwitchIp, 3, 7, "abc"), cases[i].result);
     const auto f = rig.sw.wait_for_frame(i + 1, 2000);
     ASSERT_TRUE(f.has_value());

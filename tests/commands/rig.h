@@ -3,6 +3,7 @@
 // message reads one datagram through the messenger and hands it to the
 // dispatcher), with a simulated switch at 127.0.0.2 on the other end.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ inline constexpr std::uint16_t kPort = 16100;
 inline wuq::WuqVariant fast_menu() { return wuqtest::short_waits(wuq::WuqVariant::wuqmenu()); }
 inline wuq::WuqVariant fast_set() { return wuqtest::short_waits(wuq::WuqVariant::wuqset()); }
 
+// A change to the simulated switch's default answers, one per table case.
+using ScriptEdit = std::function<void(wuqtest::Script&)>;
+
 // A pending-message row as the dispatcher found it when an answer arrived.
 struct PendingRow {
   std::string agentip, msghead, dev_way, func, sequ, msgdata;
@@ -34,6 +38,12 @@ class Rig {
   // Every pending row seen so far with this sequence number.
   std::vector<PendingRow> rows_with_sequ(const std::string& sequ) const;
   long pending_count() const { return mgr.ids_pollbuffer->row_count(); }
+  // The switch answers from now on as its default script changed by `edit`.
+  void answer_as(const ScriptEdit& edit) {
+    wuqtest::Script s;
+    edit(s);
+    sw.set_script(std::move(s));
+  }
 
   wuqtest::SimSwitch sw;
   wuq::n_cst_sockhub sock;

@@ -126,7 +126,7 @@ TEST(WorkCommandFrames, SynctimeSendsTheManagersClockWithoutRowOrWait) {
 struct Outcome {
   const char* label;
   std::int16_t term;
-  std::function<void(wuqtest::Script&)> answer;
+  ScriptEdit answer;
   std::int16_t result;  // the same in both programs
 };
 
@@ -174,9 +174,7 @@ void check_outcomes(const wuq::WuqVariant& variant) {
   Rig rig(variant);
   for (const Outcome& c : skeleton_outcomes()) {
     SCOPED_TRACE(c.label);
-    wuqtest::Script s;
-    c.answer(s);
-    rig.sw.set_script(s);
+    rig.answer_as(c.answer);
     EXPECT_EQ(rig.mgr.of_downmenu(kSwitchIp, kPort, c.term, "m"), c.result);
     EXPECT_EQ(rig.pending_count(), 0);
   }
@@ -189,7 +187,7 @@ TEST(WorkCommandResults, CommandsWithTheirOwnWaitsAndReadings) {
   struct Case {
     const char* label;
     bool menu;
-    std::function<void(wuqtest::Script&)> answer;
+    ScriptEdit answer;
     std::function<std::int16_t(n_cst_wuqmanager&, std::string&)> call;
     std::int16_t result;
     std::string out;  // of_checkwuq's reply text afterwards
@@ -235,9 +233,7 @@ TEST(WorkCommandResults, CommandsWithTheirOwnWaitsAndReadings) {
     for (const Case& c : cases) {
       if (c.menu != menu) continue;
       SCOPED_TRACE(c.label);
-      wuqtest::Script s;
-      c.answer(s);
-      rig.sw.set_script(s);
+      rig.answer_as(c.answer);
       std::string out = "keep";
       EXPECT_EQ(c.call(rig.mgr, out), c.result);
       EXPECT_EQ(out, c.out);
