@@ -1,6 +1,5 @@
 #include "wuqmenu/menu_dialogs.h"
 
-#include "wuqmenu/menu_item_dialog.h"
 #include "wuqmenu/menu_list.h"
 
 namespace wuqmenu {
@@ -21,11 +20,6 @@ MenuDialog dialog_for_add(const MenuList& list) {
 MenuDialog dialog_for_edit(const MenuList& list) {
   const auto fn2 = current_fn2(list);
   return !fn2 || *fn2 == "!" || *fn2 == "+" ? MenuDialog::w_editmenu : MenuDialog::w_editmenu1;
-}
-
-void open_menu_dialog(MenuDialog which, QWidget* parent, MenuList& list) {
-  menu_item_dialog dialog(which, list, parent);
-  dialog.exec();
 }
 
 }  // namespace wuqmenu

@@ -1,11 +1,6 @@
 #pragma once
-// The seam between the main window and the four menu-item dialogs. Add and
-// Edit pick a dialog from the current row, open it modally on the menu list
-// through open_menu_dialog, and save the menu file once it has closed (by OK
-// or by Cancel alike). The dialog's only effect is what it writes into the
-// list.
-class QWidget;
-
+// Which of the four menu-item dialogs (menu_item_dialog) Add and Edit open,
+// decided from the menu list's current row alone.
 namespace wuqmenu {
 
 class MenuList;
@@ -24,9 +19,5 @@ MenuDialog dialog_for_add(const MenuList& list);
 // Edit of the current row (there must be one): the first-level dialog when
 // its fn2 is "!" or "+" or has no value, else the second-level one.
 MenuDialog dialog_for_edit(const MenuList& list);
-
-// Opens `which` modally over `parent` on `list` and returns once it has
-// closed.
-void open_menu_dialog(MenuDialog which, QWidget* parent, MenuList& list);
 
 }  // namespace wuqmenu

@@ -32,8 +32,6 @@ platform::Nullable<std::int32_t> seq_from_text(std::string_view text) {
 
 MenuList::MenuList(QObject* parent) : QAbstractTableModel(parent) {}
 
-long MenuList::insert_row() { return append(MenuItem{}); }
-
 long MenuList::append(MenuItem item) {
   const int at = static_cast<int>(items_.size());
   beginInsertRows(QModelIndex(), at, at);

@@ -50,8 +50,6 @@ class MenuList : public QAbstractTableModel {
 
   // ---- rows by number from 1 ----------------------------------------------
   long row_count() const { return static_cast<long>(items_.size()); }
-  // Appends an empty item (every column without a value); returns its row.
-  long insert_row();
   // Appends `item`; returns its row.
   long append(MenuItem item);
   // 1, or -1 for a row that does not exist. The current row stays on the

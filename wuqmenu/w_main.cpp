@@ -25,6 +25,7 @@
 #include "platform/ui/text_filter.h"
 #include "platform/ui/units.h"
 #include "wuqmenu/menu_file.h"
+#include "wuqmenu/menu_item_dialog.h"
 #include "wuqmenu/menu_list.h"
 
 namespace wuqmenu {
@@ -69,8 +70,8 @@ w_main::w_main(Options options) : list_(std::make_unique<MenuList>()) {
 
   // Open: the menu file first, then the messenger and the manager, then
   // listening and the announcement (sent whether or not the bind worked).
-  is_path_ = options.dir.isEmpty() ? QDir::currentPath() : options.dir;
-  file_ = std::make_unique<MenuFile>(menu_file_path(is_path_));
+  const QString is_path = options.dir.isEmpty() ? QDir::currentPath() : options.dir;
+  file_ = std::make_unique<MenuFile>(menu_file_path(is_path));
   const FileResult loaded = file_->load(*list_);
   if (loaded.status == FileResult::failed) {
     // Shown once the window is up, over it.
@@ -183,14 +184,16 @@ void w_main::update_row_buttons() {
   cb_3_->setEnabled(row && !downloading_);
 }
 
-void w_main::add_clicked() {
-  open_dialog_(dialog_for_add(*list_), this, *list_);
-  save_menu();
-}
+void w_main::add_clicked() { run_dialog(dialog_for_add(*list_)); }
 
 void w_main::edit_clicked() {
   if (list_->current_row() == 0) return;
-  open_dialog_(dialog_for_edit(*list_), this, *list_);
+  run_dialog(dialog_for_edit(*list_));
+}
+
+void w_main::run_dialog(MenuDialog which) {
+  menu_item_dialog dialog(which, *list_, this);
+  dialog.exec();
   save_menu();
 }
 

@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -51,12 +50,6 @@ class w_main : public QWidget, private platform::Window, private DownloadDisplay
   ~w_main() override;
 
   MenuList& menu_list() { return *list_; }
-  const QString& is_path() const { return is_path_; }
-
-  // Test seam: what Add and Edit call to open a menu-item dialog
-  // (open_menu_dialog unless replaced).
-  using DialogOpener = std::function<void(MenuDialog, QWidget*, MenuList&)>;
-  void set_dialog_opener(DialogOpener opener) { open_dialog_ = std::move(opener); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -72,6 +65,9 @@ class w_main : public QWidget, private platform::Window, private DownloadDisplay
   void download_clicked();
   void current_row_changed(long row);
   void update_row_buttons();
+  // Opens the menu-item dialog `which` modally on the list, then saves the
+  // menu file whether it closed by OK or by Cancel.
+  void run_dialog(MenuDialog which);
   void save_menu();
 
   // DownloadDisplay
@@ -86,7 +82,6 @@ class w_main : public QWidget, private platform::Window, private DownloadDisplay
   void refresh_display();
   void apply_display();
 
-  QString is_path_;
   std::unique_ptr<MenuList> list_;
   std::unique_ptr<MenuFile> file_;
   std::unique_ptr<wuq::n_cst_sockhub> inv_sockhub_;
@@ -99,7 +94,6 @@ class w_main : public QWidget, private platform::Window, private DownloadDisplay
   // keeps them: a new download shows the last one's until it has its own.
   std::string status_;  // the status line's text (GBK)
   int position_ = 0;    // the bar's position
-  DialogOpener open_dialog_ = open_menu_dialog;
 
   // Controls (children of the window), named as the design names them.
   QLabel* st_2_ = nullptr;

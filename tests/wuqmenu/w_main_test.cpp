@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include "platform/ui/log_list.h"
+#include "tests/pageflow/gui_helpers.h"
 #include "tests/support/simswitch.h"
 #include "tests/wuqmenu/window_rig.h"
 
@@ -32,15 +32,22 @@ void click_row(WindowRig& rig, int row) {
 
 // Cancels the menu-item dialog that the next click opens.
 void cancel_next_dialog() {
-  QTimer::singleShot(0, [] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    ASSERT_NE(dialog, nullptr);
-    QTest::mouseClick(dialog->findChild<QPushButton*>("cb_2"), Qt::LeftButton);
-  });
+  pftest::on_next_dialog([](QWidget* dialog) { pftest::click(dialog, "cb_2"); });
 }
 
-void click(WindowRig& rig, const char* button) {
-  QTest::mouseClick(rig.control<QPushButton>(button), Qt::LeftButton);
+void click(WindowRig& rig, const char* button) { pftest::click(rig.win.get(), button); }
+
+// The objectName of the dialog that `button` opens over the window, which is
+// then cancelled; empty when none opened.
+QString dialog_opened_by(WindowRig& rig, const char* button) {
+  QString name;
+  pftest::on_next_dialog([&](QWidget* dialog) {
+    EXPECT_EQ(dialog->parentWidget(), rig.win.get());
+    name = dialog->objectName();
+    pftest::click(dialog, "cb_2");
+  });
+  click(rig, button);
+  return name;
 }
 
 TEST(MainWindow, OpensWithNoFileEmptyAndCreatesTheFileAtTheFirstAdd) {
@@ -62,10 +69,7 @@ TEST(MainWindow, OpensWithNoFileEmptyAndCreatesTheFileAtTheFirstAdd) {
   EXPECT_FALSE(rig.control<QPushButton>("cb_3")->isEnabled());
   EXPECT_EQ(rig.file(), "<no file>");
 
-  std::vector<MenuDialog> opened;
-  rig.win->set_dialog_opener([&](MenuDialog d, QWidget*, MenuList&) { opened.push_back(d); });
-  click(rig, "cb_1");
-  EXPECT_EQ(opened, std::vector<MenuDialog>{MenuDialog::w_addmenu});
+  EXPECT_EQ(dialog_opened_by(rig, "cb_1"), "w_addmenu");
   EXPECT_EQ(rig.file(), kHeadingLine);
   click(rig, "cb_5");  // does nothing
   QApplication::processEvents();
@@ -96,31 +100,26 @@ TEST(MainWindow, ItemsWithFlowsComeBackByteForByteAfterASave) {
 
 TEST(MainWindow, AddAndEditOpenTheDialogTheCurrentRowCallsFor) {
   WindowRig rig(kMenu);
-  std::vector<MenuDialog> opened;
-  rig.win->set_dialog_opener([&](MenuDialog d, QWidget* parent, MenuList& list) {
-    EXPECT_EQ(parent, rig.win.get());
-    EXPECT_EQ(&list, &rig.win->menu_list());
-    opened.push_back(d);
-  });
   struct Case {
     int row;
-    MenuDialog add, edit;
+    const char* add;
+    const char* edit;
   };
   const Case cases[] = {
-      {1, MenuDialog::w_addmenu1, MenuDialog::w_editmenu},  // "+"
-      {2, MenuDialog::w_addmenu, MenuDialog::w_editmenu1},  // second level
-      {3, MenuDialog::w_addmenu, MenuDialog::w_editmenu},   // "!"
-      {4, MenuDialog::w_addmenu, MenuDialog::w_editmenu},   // fn2 without a value
+      {1, "w_addmenu1", "w_editmenu"},  // "+"
+      {2, "w_addmenu", "w_editmenu1"},  // second level
+      {3, "w_addmenu", "w_editmenu"},   // "!"
+      {4, "w_addmenu", "w_editmenu"},   // fn2 without a value
   };
   for (const Case& c : cases) {
-    opened.clear();
+    SCOPED_TRACE(c.row);
     click_row(rig, c.row);
     EXPECT_EQ(rig.win->menu_list().current_row(), c.row);
     EXPECT_TRUE(rig.control<QPushButton>("cb_2")->isEnabled());
-    click(rig, "cb_1");
-    click(rig, "cb_2");
-    EXPECT_EQ(opened, (std::vector<MenuDialog>{c.add, c.edit})) << "row " << c.row;
+    EXPECT_EQ(dialog_opened_by(rig, "cb_1"), c.add);
+    EXPECT_EQ(dialog_opened_by(rig, "cb_2"), c.edit);
   }
+  EXPECT_EQ(rig.file(), kMenu);
 }
 
 TEST(MainWindow, DeleteKeepsTheSubMenuAndTheLastDeleteLeavesTheHeading) {

@@ -42,12 +42,6 @@ class WindowRig {
   T* control(const char* name) const {
     return win->findChild<T*>(QString::fromLatin1(name));
   }
-  // The texts of the message boxes shown so far.
-  QStringList texts() const {
-    QStringList out;
-    for (const auto& m : messages.shown()) out << m.text;
-    return out;
-  }
 
   QTemporaryDir dir;
   platform::ui::MessageRecorder messages;
