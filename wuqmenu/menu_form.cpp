@@ -13,22 +13,19 @@
 #include "platform/ui/units.h"
 
 namespace wuqmenu {
+
+using platform::ui::urect;
+
 namespace {
 
 // Field separators of the menu file's lines.
 const QString kLineBreakers = QStringLiteral("\t\r\n");
 
-QRect units(int x, int y, int w, int h) {
-  using platform::ui::ux;
-  using platform::ui::uy;
-  return {ux(x), uy(y), ux(w), uy(h)};
-}
-
 QLabel* label(QWidget* parent, const char* name, const char* text, int y) {
   auto* l = new QLabel(QString::fromUtf8(text), parent);
   l->setObjectName(name);
   l->setTextFormat(Qt::PlainText);
-  l->setGeometry(units(55, y, 347, 56));
+  l->setGeometry(urect(55, y, 347, 56));
   return l;
 }
 
@@ -48,7 +45,7 @@ menu_form::menu_form(bool second_level, QWidget* parent) : QWidget(parent), seco
   setFont(platform::ui::song_font(9));
   auto* box = new QGroupBox(this);
   box->setObjectName("gb_1");
-  box->setGeometry(second_level ? units(32, 4, 1577, 796) : units(32, 0, 1568, 792));
+  box->setGeometry(second_level ? urect(32, 4, 1577, 796) : urect(32, 0, 1568, 792));
   box->lower();
 
   // The lines top to bottom, each a label with its field.
@@ -58,30 +55,30 @@ menu_form::menu_form(bool second_level, QWidget* parent) : QWidget(parent), seco
     parent_ = new QLabel(QStringLiteral("text"), this);
     parent_->setObjectName("t_2");
     parent_->setTextFormat(Qt::PlainText);
-    parent_->setGeometry(units(421, line[0], 1065, 76));
+    parent_->setGeometry(urect(421, line[0], 1065, 76));
     set_grey(parent_);
     label(this, "t_1", "二级功能码：", line[1]);
     fn2_ = code_edit("fn2");
-    fn2_->setGeometry(units(421, line[1], 1065, 76));
+    fn2_->setGeometry(urect(421, line[1], 1065, 76));
   } else {
     label(this, "t_1", "菜单类型：", line[0]);
     kind_ = new QComboBox(this);
     kind_->setObjectName("fn2");
     kind_->addItem(QStringLiteral("功能菜单"), QStringLiteral("!"));
     kind_->addItem(QStringLiteral("有子菜单"), QStringLiteral("+"));
-    kind_->setGeometry(units(421, line[0], 1065, 76));
+    kind_->setGeometry(urect(421, line[0], 1065, 76));
     connect(kind_, &QComboBox::activated, this, [this](int index) {
       row_.fn2 = platform::ui::from_screen(kind_->itemData(index).toString());
       emit edit_changed();
     });
     label(this, "fn1_t", "功能码：", line[1]);
     fn1_ = code_edit("fn1");
-    fn1_->setGeometry(units(421, line[1], 1065, 76));
+    fn1_->setGeometry(urect(421, line[1], 1065, 76));
   }
   label(this, "menuitem_t", "菜单名称：", line[2]);
   name_ = new QLineEdit(this);
   name_->setObjectName("menuitem");
-  name_->setGeometry(units(421, line[2], 1065, 76));
+  name_->setGeometry(urect(421, line[2], 1065, 76));
   platform::ui::refuse_characters(name_, kLineBreakers);
   connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
     row_.menuitem = platform::ui::from_screen(text);
@@ -92,11 +89,11 @@ menu_form::menu_form(bool second_level, QWidget* parent) : QWidget(parent), seco
   flow_ = new QPlainTextEdit(this);
   flow_->setObjectName("progdata");
   flow_->setReadOnly(true);  // only the page-flow window changes the flow
-  flow_->setGeometry(units(421, line[3], 1065, 296));
+  flow_->setGeometry(urect(421, line[3], 1065, 296));
   set_grey(flow_);
   auto* button = new QPushButton(QStringLiteral("设置流程"), this);
   button->setObjectName("b_1");
-  button->setGeometry(units(105, 528, 270, 196));
+  button->setGeometry(urect(105, 528, 270, 196));
   connect(button, &QPushButton::clicked, this, &menu_form::buttonclicked);
 
   // Tab order: menu type or code first, then the other code, name, flow.

@@ -10,15 +10,8 @@
 #include "wuqmenu/menu_list.h"
 
 namespace wuqmenu {
-namespace {
 
-QRect units(int x, int y, int w, int h) {
-  using platform::ui::ux;
-  using platform::ui::uy;
-  return {ux(x), uy(y), ux(w), uy(h)};
-}
-
-}  // namespace
+using platform::ui::urect;
 
 const menu_item_dialog::Kind& menu_item_dialog::kind_of(MenuDialog kind) {
   static const Kind kinds[] = {
@@ -37,13 +30,13 @@ menu_item_dialog::menu_item_dialog(MenuDialog kind, MenuList& list, QWidget* par
   setFont(platform::ui::song_font(9));
   auto* cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
   cancel->setObjectName("cb_2");
-  cancel->setGeometry(units(1257, 856, 366, 96));
+  cancel->setGeometry(urect(1257, 856, 366, 96));
   ok_ = new QPushButton(QStringLiteral("确定(&O)"), this);
   ok_->setObjectName("cb_1");
-  ok_->setGeometry(units(864, 856, 366, 96));
+  ok_->setGeometry(urect(864, 856, 366, 96));
   ok_->setEnabled(false);
   form_ = new menu_form(kind_.second_level, this);
-  form_->setGeometry(units(18, 32, 1646, 812));
+  form_->setGeometry(urect(18, 32, 1646, 812));
   setTabOrder(form_, ok_);
   setTabOrder(ok_, cancel);
   fill_form();

@@ -21,6 +21,7 @@ class menu_item_dialog : public QDialog {
   // w_addmenu needs a current row in `list`.
   menu_item_dialog(MenuDialog kind, MenuList& list, QWidget* parent = nullptr);
 
+ private:
   // How the four differ.
   struct Kind {
     const char* name;            // objectName
@@ -30,7 +31,6 @@ class menu_item_dialog : public QDialog {
   };
   static const Kind& kind_of(MenuDialog kind);
 
- private:
   void fill_form();
   void design_flow();
   void ok();

@@ -42,7 +42,7 @@ constexpr const char* kListenAnnouncement = "Start Listen......";
 template <class W>
 W* placed(W* w, const char* name, int x, int y, int width, int height) {
   w->setObjectName(QString::fromLatin1(name));
-  w->setGeometry(ux(x), uy(y), ux(width), uy(height));
+  w->setGeometry(platform::ui::urect(x, y, width, height));
   return w;
 }
 

@@ -1,9 +1,15 @@
 #pragma once
-// Finding the designer's controls by their names, as a user would by sight.
+// Finding the designer's controls by their names, as a user would by sight,
+// and driving them as a user would.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "platform/codec.h"
@@ -19,12 +25,6 @@ T* child(const QObject* parent, const char* name) {
 
 inline std::string gbk(const char* utf8) { return platform::codec::utf8_to_gbk(utf8); }
 
-}  // namespace pftest
-
-#include <QTest>
-
-namespace pftest {
-
 // Types `text` into `w` key by key, as a keyboard would; characters with no
 // key of their own arrive as the text of a key event, as an input method
 // delivers them.
@@ -36,15 +36,6 @@ inline void type_text(QWidget* w, const QString& text) {
       QTest::sendKeyEvent(QTest::Click, w, Qt::Key_A, QString(ch), Qt::NoModifier);
   }
 }
-
-}  // namespace pftest
-
-#include <QApplication>
-#include <QPushButton>
-#include <QTimer>
-#include <functional>
-
-namespace pftest {
 
 // Runs `act` on the modal dialog that the next click opens, from inside that
 // dialog's own event loop.
