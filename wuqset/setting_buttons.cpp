@@ -1,6 +1,7 @@
 #include "wuqset/setting_buttons.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "link/n_cst_wuqmanager.h"
 

@@ -2,6 +2,9 @@
 // buttons' guards in their order, and the status line.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
