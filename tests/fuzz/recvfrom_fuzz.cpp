@@ -12,7 +12,7 @@
 
 #include "sockhub/sockhub.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "tests/sockhub/raw_udp.h"
+#include "tests/support/raw_udp.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ using fuzz::check;
 
 struct Rig {
   std::int32_t sock = UdpSrvStartup(0, 0, 1024);
-  std::uint16_t port = sockhubtest::local_port(sock);
-  sockhubtest::RawUdp peer{"127.0.0.2"};
+  std::uint16_t port = wuqtest::local_port(sock);
+  wuqtest::RawUdp peer{"127.0.0.2"};
 };
 
 }  // namespace
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (payload.size() < want) payload += payload.substr(0, want - payload.size());
   }
   check(rig.peer.send_to("127.0.0.1", rig.port, payload), "datagram sent");
-  check(sockhubtest::readable(rig.sock, 1000), "datagram arrives");
+  check(wuqtest::readable(rig.sock, 1000), "datagram arrives");
 
   const auto buf = std::make_unique<char[]>(SOCKHUB_TEXT_BYTES);
   std::memset(buf.get(), 'Z', SOCKHUB_TEXT_BYTES);

@@ -10,7 +10,7 @@
 #include "platform/codec.h"
 #include "platform/eventloop.h"
 #include "tests/link/link_rig.h"
-#include "tests/sockhub/raw_udp.h"
+#include "tests/support/raw_udp.h"
 #include "tests/support/simswitch.h"
 
 namespace {
@@ -72,7 +72,7 @@ TEST_F(Messenger, SplitsEachReceivedText) {
   }
 
   // A sender port above 32767 comes through whole.
-  sockhubtest::RawUdp high(kSwitchIp, 40001);
+  wuqtest::RawUdp high(kSwitchIp, 40001);
   const int before = win.notes;
   high.send_to("127.0.0.1", kPcPort, "x");
   ASSERT_TRUE(pump_until([&] { return win.notes > before; }, 2000));
@@ -129,7 +129,7 @@ TEST_F(Messenger, SendsAndBroadcastsTheTextsBytes) {
   EXPECT_EQ(f->raw, gbk);
   EXPECT_EQ(f->from_port, kPcPort);
 
-  sockhubtest::RawUdp hears_all("0.0.0.0", wuq::n_cst_wuqmanager::wuq_port, true);
+  wuqtest::RawUdp hears_all("0.0.0.0", wuq::n_cst_wuqmanager::wuq_port, true);
   EXPECT_TRUE(sock.of_broadcast(wuq::n_cst_wuqmanager::wuq_port, "Start Listen......"));
   EXPECT_EQ(hears_all.receive(2000), "Start Listen......");
 }

@@ -1,11 +1,5 @@
 // The simulated switch seen from a plain socket in the PC's place: the exact
 // bytes it answers with, the order of its answers, and what it records.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/raw_udp.h"
 #include "tests/support/simswitch.h"
 
 namespace wuqtest {
@@ -25,55 +20,10 @@ constexpr char kSwitchA[] = "127.0.9.1";
 constexpr char kSwitchB[] = "127.0.9.2";
 
 // A datagram socket on 127.0.0.1, on a free port, in the PC's place.
-class PcSocket {
- public:
-  PcSocket() : fd_(socket(AF_INET, SOCK_DGRAM, 0)) {
-    const int on = 1;
-    setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(fd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0)
-      throw std::runtime_error("bind");
-    socklen_t len = sizeof sa;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&sa), &len);
-    port_ = ntohs(sa.sin_port);
-  }
-  ~PcSocket() { close(fd_); }
-
-  std::uint16_t port() const { return port_; }
-
-  void send(const std::string& ip, const std::string& text) const {
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(kSwitchPort);
-    inet_pton(AF_INET, ip.c_str(), &to.sin_addr);
-    sendto(fd_, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-  }
-
-  // The next datagram and its sender ("ip:port"); nullopt after 3 s.
-  std::optional<std::pair<std::string, std::string>> recv() const {
-    pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, 3000) != 1) return std::nullopt;
-    char buf[4096];
-    sockaddr_in from{};
-    socklen_t len = sizeof from;
-    const ssize_t n = recvfrom(fd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
-    if (n < 0) return std::nullopt;
-    char ip[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &from.sin_addr, ip, sizeof ip);
-    return std::pair{std::string(buf, static_cast<std::size_t>(n)),
-                     std::string(ip) + ":" + std::to_string(ntohs(from.sin_port))};
-  }
-
-  std::string recv_text() const {
-    auto d = recv();
-    return d ? d->first : "<nothing>";
-  }
-
- private:
-  int fd_;
-  std::uint16_t port_ = 0;
+struct PcSocket : RawUdp {
+  PcSocket() : RawUdp("127.0.0.1") { allow_broadcast(); }
+  void send(const std::string& ip, const std::string& text) const { send_to(ip.c_str(), kSwitchPort, text); }
+  std::string recv_text() const { return receive(3000).value_or("<nothing>"); }
 };
 
 SimSwitchOptions options_for(const PcSocket& pc, const char* ip = kSwitchA) {
@@ -109,10 +59,10 @@ TEST(SimSwitch, AnswersConfFramesWithExactBytesAndRecordsThem) {
     SCOPED_TRACE(c.frame);
     pc.send(kSwitchA, c.frame);
     if (!c.reply.empty()) {
-      auto got = pc.recv();
+      auto got = pc.receive_from(3000);
       ASSERT_TRUE(got);
-      EXPECT_EQ(got->first, c.reply);
-      EXPECT_EQ(got->second, std::string(kSwitchA) + ":16100");
+      EXPECT_EQ(got->text, c.reply);
+      EXPECT_EQ(got->sender, std::string(kSwitchA) + ":16100");
     }
   }
   expect_nothing_more(pc, kSwitchA);
@@ -268,8 +218,10 @@ TEST(SimSwitch, SeveralSwitchesEachReceiveOneBroadcast) {
   pc.send(kSwitchB, "confD2020000");
 
   // Unicast reaches its own switch only, on the unicast socket.
-  EXPECT_EQ(pc.recv(), (std::pair<std::string, std::string>{"confU2020000ok",
-                                                             std::string(kSwitchB) + ":16100"}));
+  const auto reply = pc.receive_from(3000);
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->text, "confU2020000ok");
+  EXPECT_EQ(reply->sender, std::string(kSwitchB) + ":16100");
   const auto seen_by = [&](const SimSwitch& sw) {
     for (const auto& f : sw.frames())
       if (f.raw == "confD2020000") return f.via == Via::Unicast ? "unicast" : "broadcast";

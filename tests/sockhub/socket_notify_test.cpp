@@ -12,10 +12,10 @@
 #include "platform/socket_notify.h"
 #include "platform/window.h"
 #include "sockhub/sockhub.h"
-#include "tests/sockhub/raw_udp.h"
 #include "tests/support/cpu_time.h"
+#include "tests/support/raw_udp.h"
 
-using sockhubtest::RawUdp;
+using wuqtest::RawUdp;
 
 namespace {
 
@@ -60,7 +60,7 @@ class SocketNotify : public ::testing::Test {
     platform::install_socket_notifications();
     w.sock = UdpSrvStartup(0, static_cast<std::int32_t>(w.handle()), kMsg);
     ASSERT_GE(w.sock, 0);
-    port = sockhubtest::local_port(w.sock);
+    port = wuqtest::local_port(w.sock);
   }
   void TearDown() override {
     if (w.sock >= 0) UdpSrvCleanup(w.sock);
@@ -85,6 +85,14 @@ class SocketNotify : public ::testing::Test {
     for (int i = first; i < first + count; ++i) v.push_back(datagram(i) + " ");
     return v;
   }
+  // Once the loop has settled: `messages` notifications came, and datagrams
+  // 0 to `read` - 1 were each read once, in order, without a failed read.
+  void expect_settled(int messages, int read) {
+    settle();
+    EXPECT_EQ(w.messages, messages);
+    EXPECT_EQ(w.contents, names(0, read));
+    EXPECT_EQ(w.failed_reads, 0);
+  }
 
   Receiver w;
   RawUdp sw{"127.0.0.2"};
@@ -96,15 +104,11 @@ class SocketNotify : public ::testing::Test {
 TEST_F(SocketNotify, EachWaitingDatagramIsAnnouncedOnceAlsoAfterAnIdleSpell) {
   send(0, 5);
   ASSERT_TRUE(wait_for([&] { return w.contents.size() == 5; }));
-  settle();
-  EXPECT_EQ(w.messages, 5);
-  EXPECT_EQ(w.contents, names(0, 5));
+  expect_settled(5, 5);
 
   send(5, 2);  // the notifier was re-armed when the queue ran dry
   ASSERT_TRUE(wait_for([&] { return w.contents.size() == 7; }));
-  settle();
-  EXPECT_EQ(w.messages, 7);
-  EXPECT_EQ(w.failed_reads, 0);
+  expect_settled(7, 7);
   EXPECT_EQ(w.wrong_params, 0);
 }
 
@@ -113,12 +117,9 @@ TEST_F(SocketNotify, NestedWaitInsideTheHandlerReceivesTheRest) {
   w.on_first = [&] { all_arrived = wait_for([&] { return w.contents.size() == 4; }); };
   send(0, 4);
   ASSERT_TRUE(wait_for([&] { return w.messages > 0 && w.depth == 0; }));
-  settle();
+  expect_settled(4, 4);
   EXPECT_TRUE(all_arrived);
   EXPECT_EQ(w.max_depth, 2);
-  EXPECT_EQ(w.messages, 4);
-  EXPECT_EQ(w.contents, names(0, 4));
-  EXPECT_EQ(w.failed_reads, 0);
 }
 
 TEST_F(SocketNotify, DatagramsWaitingTogetherLetTheLoopsOtherEventsRun) {
@@ -131,10 +132,7 @@ TEST_F(SocketNotify, DatagramsWaitingTogetherLetTheLoopsOtherEventsRun) {
   ASSERT_TRUE(wait_for([&] { return w.contents.size() == 40; }));
   EXPECT_GE(read_when_call_ran, 1);
   EXPECT_LT(read_when_call_ran, 20);
-  settle();
-  EXPECT_EQ(w.messages, 40);
-  EXPECT_EQ(w.contents, names(0, 40));
-  EXPECT_EQ(w.failed_reads, 0);
+  expect_settled(40, 40);
 }
 
 TEST_F(SocketNotify, UnreadNotificationIsNotRepeatedAndAReadResumesThem) {
@@ -154,10 +152,7 @@ TEST_F(SocketNotify, UnreadNotificationIsNotRepeatedAndAReadResumesThem) {
   w.read_one();
   send(3, 1);
   ASSERT_TRUE(wait_for([&] { return w.contents.size() == 4; }));
-  settle();
-  EXPECT_EQ(w.messages, 3);
-  EXPECT_EQ(w.contents, names(0, 4));
-  EXPECT_EQ(w.failed_reads, 0);
+  expect_settled(3, 4);
 }
 
 TEST_F(SocketNotify, ClosingTheSocketEndsItsNotifications) {
@@ -178,8 +173,8 @@ TEST_F(SocketNotify, ClosedSocketLeavesNothingBehindForTheNextOneWithItsNumber) 
   // Opened without a window; it usually gets the number just freed.
   const std::int32_t other = UdpSrvStartup(0, 0, kMsg);
   ASSERT_GE(other, 0);
-  ASSERT_TRUE(sw.send_to("127.0.0.1", sockhubtest::local_port(other), "x"));
-  ASSERT_TRUE(sockhubtest::readable(other, 5000));
+  ASSERT_TRUE(sw.send_to("127.0.0.1", wuqtest::local_port(other), "x"));
+  ASSERT_TRUE(wuqtest::readable(other, 5000));
   settle();
   EXPECT_EQ(w.messages, 0);
   EXPECT_EQ(UdpSrvCleanup(other), 0);

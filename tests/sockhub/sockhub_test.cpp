@@ -16,10 +16,10 @@
 
 #include "sockhub/sockhub.h"
 #include "tests/sockhub/c_api.h"
-#include "tests/sockhub/raw_udp.h"
+#include "tests/support/raw_udp.h"
 
-using sockhubtest::RawUdp;
-using sockhubtest::readable;
+using wuqtest::RawUdp;
+using wuqtest::readable;
 
 namespace {
 
@@ -27,7 +27,7 @@ namespace {
 struct LibSocket {
   std::int32_t s;
   std::uint16_t port;
-  explicit LibSocket(std::int32_t hwnd = 0) : s(UdpSrvStartup(0, hwnd, 1024)), port(sockhubtest::local_port(s)) {}
+  explicit LibSocket(std::int32_t hwnd = 0) : s(UdpSrvStartup(0, hwnd, 1024)), port(wuqtest::local_port(s)) {}
   ~LibSocket() {
     if (s >= 0) UdpSrvCleanup(s);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // Plain UDP sockets for the far end of the tests: a switch that sends from
-// its own 127.0.0.x address, or a listener that also hears broadcasts.
+// its own 127.0.0.x address, a listener that also hears broadcasts, or a
+// socket in the PC's place.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -11,9 +12,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
-namespace sockhubtest {
+namespace wuqtest {
 
 inline std::uint16_t local_port(int fd) {
   sockaddr_in a{};
@@ -50,6 +52,12 @@ class RawUdp {
   int fd() const { return fd_; }
   std::uint16_t port() const { return local_port(fd_); }
 
+  // Lets it send to 255.255.255.255 (inside the private namespace only).
+  void allow_broadcast() const {
+    const int on = 1;
+    setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+  }
+
   bool send_to(const char* ip, std::uint16_t port, const std::string& bytes) const {
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -59,17 +67,35 @@ class RawUdp {
            static_cast<ssize_t>(bytes.size());
   }
 
-  // The next datagram, or nothing within `timeout_ms`.
-  std::optional<std::string> receive(int timeout_ms) const {
+  struct Datagram {
+    std::string text;
+    std::string sender;  // "ip:port"
+  };
+
+  // The next datagram and its sender, or nothing within `timeout_ms`.
+  std::optional<Datagram> receive_from(int timeout_ms) const {
     if (!readable(fd_, timeout_ms)) return std::nullopt;
     std::vector<char> buf(70000);
-    const ssize_t n = recv(fd_, buf.data(), buf.size(), MSG_DONTWAIT);
+    sockaddr_in from{};
+    socklen_t len = sizeof from;
+    const ssize_t n =
+        recvfrom(fd_, buf.data(), buf.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &len);
     if (n < 0) return std::nullopt;
-    return std::string(buf.data(), static_cast<std::size_t>(n));
+    char ip[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &from.sin_addr, ip, sizeof ip);
+    return Datagram{std::string(buf.data(), static_cast<std::size_t>(n)),
+                    std::string(ip) + ":" + std::to_string(ntohs(from.sin_port))};
+  }
+
+  // The next datagram, or nothing within `timeout_ms`.
+  std::optional<std::string> receive(int timeout_ms) const {
+    auto d = receive_from(timeout_ms);
+    if (!d) return std::nullopt;
+    return std::move(d->text);
   }
 
  private:
   int fd_ = -1;
 };
 
-}  // namespace sockhubtest
+}  // namespace wuqtest
