@@ -165,27 +165,45 @@ TEST(ReplyWaits, NestedWaitTimingOutLeavesTheOuterRowIntact) {
   EXPECT_EQ(rc, "outer ");
 }
 
-// The real lengths, on the real clock, with the manager's timer ticking.
-TEST(ReplyWaitsRealTime, AcknowledgementWaitLasts1500msAndKeepsTheRow) {
-  wuq::n_cst_wuqmanager m(WuqVariant::wuqmenu());
-  const auto key = push_command(m, "5", "001");
-  const auto& clk = platform::steady_clock();
-  const auto start = clk.now_ms();
-  std::string rc;
-  EXPECT_EQ(m.of_popuprc_agent(key, rc), -1);
-  EXPECT_GT(clk.now_ms() - start, 1500u);
-  EXPECT_TRUE(pending(m, key).found);
-}
-
-TEST(ReplyWaitsRealTime, FinalWaitLasts3500msInTheMenuProgram) {
-  wuq::n_cst_wuqmanager m(WuqVariant::wuqmenu());
-  const auto key = push_command(m, "5", "001");
-  const auto& clk = platform::steady_clock();
-  const auto start = clk.now_ms();
-  std::string rc;
-  EXPECT_EQ(m.of_popuprc(key, rc), -1);
-  EXPECT_GT(clk.now_ms() - start, 3500u);
-  EXPECT_FALSE(pending(m, key).found);
+// Each program's own wait lengths, on an injected clock: a wait still looks
+// at its row when exactly its length has passed and gives up one
+// millisecond later.
+TEST(ReplyWaits, EachProgramsWaitsLastTheirFullLength) {
+  struct Case {
+    const char* label;
+    WuqVariant variant;
+    bool acknowledgement;  // of_popuprc_agent, else of_popuprc
+    std::uint32_t length_ms;
+  };
+  const Case cases[] = {
+      {"menu acknowledgement", WuqVariant::wuqmenu(), true, 1500},
+      {"menu answer", WuqVariant::wuqmenu(), false, 3500},
+      {"settings acknowledgement", WuqVariant::wuqset(), true, 1500},
+      {"settings answer", WuqVariant::wuqset(), false, 1500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    platform::ManualClock clock(1000);
+    WuqVariant v = c.variant;
+    v.clock = &clock;
+    QuietManager m(v);
+    const auto key = push_command(m, "5", "001");
+    bool waiting_at_length = false;
+    platform::post_call([&] {
+      clock.advance(c.length_ms);
+      platform::post_call([&] {
+        waiting_at_length = true;
+        clock.advance(1);
+      });
+    });
+    std::string rc = "untouched";
+    EXPECT_EQ(c.acknowledgement ? m.of_popuprc_agent(key, rc) : m.of_popuprc(key, rc), -1);
+    EXPECT_TRUE(waiting_at_length);
+    EXPECT_EQ(clock.now_ms(), 1000 + c.length_ms + 1);
+    EXPECT_EQ(rc, "untouched");
+    // Only the final wait removes the row; the acknowledgement's stays for it.
+    EXPECT_EQ(pending(m, key).found, c.acknowledgement);
+  }
 }
 
 }  // namespace
