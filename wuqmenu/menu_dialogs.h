@@ -1,9 +1,13 @@
 #pragma once
-// Which of the four menu-item dialogs (menu_item_dialog) Add and Edit open,
-// decided from the menu list's current row alone.
-namespace wuqmenu {
+// The four menu-item dialogs without their widgets: which one Add and Edit
+// open, decided from the menu list's current row alone, how the four differ,
+// what the form shows at open and what OK writes into the list.
+// menu_item_dialog is the window that wires these to the screen.
+#include <string>
 
-class MenuList;
+#include "wuqmenu/menu_list.h"
+
+namespace wuqmenu {
 
 enum class MenuDialog {
   w_addmenu,    // a new first-level item
@@ -19,5 +23,31 @@ MenuDialog dialog_for_add(const MenuList& list);
 // Edit of the current row (there must be one): the first-level dialog when
 // its fn2 is "!" or "+" or has no value, else the second-level one.
 MenuDialog dialog_for_edit(const MenuList& list);
+
+// How the four differ.
+struct DialogKind {
+  const char* name;             // objectName
+  bool second_level;            // dw_menu_form2 rather than dw_menu_form
+  bool edits;                   // edits the current row rather than adding one
+  bool cancelled_flow_enables;  // a page-flow window left by Cancel enables OK too
+};
+const DialogKind& kind_of(MenuDialog which);
+
+// The form's row at open: a copy of the current row for an edit; for a new
+// second-level item only fn1, the current row's; for a new first-level item
+// only fn2, "!" (a function item).
+MenuItem form_row_at_open(MenuDialog which, const MenuList& list);
+
+// The parent item's name a second-level form shows: for a new item the
+// current row's; for an edited one that of the first row up to and including
+// the current one that carries the same fn1. Null when there is no such row
+// (an edited item without fn1 included), when it has no name, and for the
+// first-level dialogs.
+platform::Nullable<std::string> parent_name(MenuDialog which, const MenuList& list);
+
+// OK: an edit writes the form row's codes, name and flow over the current
+// row (its seq stays); an add appends the form row without a seq. Either
+// way the last row becomes current.
+void apply_form_row(MenuDialog which, MenuList& list, const MenuItem& row);
 
 }  // namespace wuqmenu

@@ -1,7 +1,8 @@
 // The four menu-item dialogs driven from the main window's Add and Edit:
 // what each shows at open, when OK becomes possible, what OK and Cancel do to
 // the list and the file, and a menu with a page flow made entirely in the
-// program, reopened and downloaded.
+// program, reopened and downloaded; and the parent a second-level form
+// names, decided without a window.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -23,6 +24,8 @@ using pftest::child;
 using pftest::click;
 using pftest::gbk;
 using pftest::on_next_dialog;
+using platform::null;
+using N = platform::Nullable<std::string>;
 
 // 菜单 is a "+" item with one second-level item; B is a function item; Z's
 // second-level item has no parent in the list.
@@ -60,6 +63,34 @@ std::string line(const char* fn1, const char* fn2, const std::string& name, cons
 }
 
 }  // namespace
+
+TEST(MenuDialogs, ParentNameComesFromTheFirstRowUpToTheCurrentOneWithItsCode) {
+  // 1 "+" A, 2 second-level A, 3 second-level B before its parent, 4 "+" B,
+  // 5 second-level without a code.
+  MenuList list;
+  for (const MenuItem& item : {MenuItem{null, "A", "+", "menuA", null}, MenuItem{null, "A", "1", "subA", null},
+                               MenuItem{null, "B", "1", "early", null}, MenuItem{null, "B", "+", "menuB", null},
+                               MenuItem{null, null, "2", "nocode", null}})
+    list.append(item);
+  struct Case {
+    long current;
+    MenuDialog dialog;
+    N parent;
+  };
+  const Case cases[] = {
+      {2, MenuDialog::w_editmenu1, "menuA"},
+      {3, MenuDialog::w_editmenu1, "early"},  // the first row with code B is the item itself
+      {5, MenuDialog::w_editmenu1, null},
+      {4, MenuDialog::w_addmenu1, "menuB"},
+      {1, MenuDialog::w_editmenu, null},
+      {1, MenuDialog::w_addmenu, null},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.current);
+    list.set_current_row(c.current);
+    EXPECT_EQ(parent_name(c.dialog, list), c.parent);
+  }
+}
 
 TEST(MenuDialogs, AddAFirstLevelItem) {
   WindowRig rig(kHeadingLine);
