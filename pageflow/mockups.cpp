@@ -302,6 +302,14 @@ void draw_p8(QPainter& p) {
 using Draw = void (*)(QPainter&);
 constexpr std::array<Draw, 8> kDraw{draw_p1, draw_p2, draw_p3, draw_p4, draw_p5, draw_p6, draw_p7, draw_p8};
 
+// The picture of page type 1 ... 8, drawn afresh.
+QImage draw_mockup(int type) {
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  QPainter p(&image);
+  kDraw[static_cast<std::size_t>(type - 1)](p);
+  return image;
+}
+
 }  // namespace
 
 QString mockup_name(int type) {
@@ -309,14 +317,6 @@ QString mockup_name(int type) {
                                                 "输入UI.gif",       "按排人数UI.GIF",   "提交数据UI.gif",   "返回信息提示UI.gif"};
   if (type < 1 || type > 8) return {};
   return QString::fromUtf8(names[static_cast<std::size_t>(type - 1)]);
-}
-
-QImage draw_mockup(int type) {
-  if (type < 1 || type > 8) return {};
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  QPainter p(&image);
-  kDraw[static_cast<std::size_t>(type - 1)](p);
-  return image;
 }
 
 const QImage& mockup(const QString& name) {

@@ -15,7 +15,4 @@ QString mockup_name(int type);
 // Needs a QGuiApplication (text is drawn with the system's fonts).
 const QImage& mockup(const QString& name);
 
-// Draws the picture of page type 1 ... 8 afresh (what mockup() keeps).
-QImage draw_mockup(int type);
-
 }  // namespace pageflow
