@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMouseEvent>
@@ -94,6 +95,13 @@ void w_main::place_log() {
 }
 
 void w_main::set_up_fields() {
+  // A band's caption sits on its frame's top line, as the window was designed;
+  // drawn above the frame instead, the frame's top line would run through the
+  // band's first row of fields.
+  for (QGroupBox* band : findChildren<QGroupBox*>())
+    band->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 7px; }"
+                                       "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
+
   QPalette red = ui_->st_21->palette();
   red.setColor(QPalette::WindowText, Qt::red);
   ui_->st_21->setPalette(red);
