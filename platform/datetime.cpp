@@ -4,6 +4,8 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/text.h"
+
 namespace platform {
 namespace {
 
@@ -102,13 +104,6 @@ class SystemWallClock final : public WallClock {
   DateTime now() const override { return local_now(); }
 };
 
-std::string two(int v) {
-  std::string s(2, '0');
-  s[0] = static_cast<char>('0' + v / 10 % 10);
-  s[1] = static_cast<char>('0' + v % 10);
-  return s;
-}
-
 }  // namespace
 
 // ---- Date ----
@@ -144,8 +139,7 @@ Nullable<Date> Date::try_add_days(std::int64_t days) const {
 Date Date::add_days(std::int32_t days) const { return try_add_days(days).value_or(Date::invalid()); }
 
 std::string Date::to_text() const {
-  const int y = year();
-  return two(y / 100) + two(y % 100) + "-" + two(month()) + "-" + two(day());
+  return text::zero_pad(year(), 4) + "-" + text::zero_pad(month(), 2) + "-" + text::zero_pad(day(), 2);
 }
 
 // ---- Time ----
@@ -173,13 +167,12 @@ Time Time::add_seconds(std::int32_t seconds) const {
 }
 
 std::string Time::to_text() const {
-  std::string s = two(hour()) + ":" + two(minute()) + ":" + two(second());
+  std::string s = text::zero_pad(hour(), 2) + ":" + text::zero_pad(minute(), 2) + ":" + text::zero_pad(second(), 2);
   if (const int f = millisecond(); f != 0) {
     // Appended piece by piece: GCC 12 at -O3 misreads `"." + std::string&&`
     // as an overlapping copy (-Wrestrict).
     s += '.';
-    s += two(f / 10);
-    s += static_cast<char>('0' + f % 10);
+    s += text::zero_pad(f, 3);
   }
   return s;
 }
