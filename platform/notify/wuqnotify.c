@@ -6,29 +6,23 @@
 
 #include <stddef.h>
 
+/* All null while nothing is installed, so each request is refused or ignored. */
 static wuq_notify_ops g_ops;
-static int g_installed;
 
 void wuq_notify_install(const wuq_notify_ops* ops) {
-  if (ops) {
-    g_ops = *ops;
-    g_installed = 1;
-  } else {
-    const wuq_notify_ops none = {NULL, NULL, NULL, NULL};
-    g_ops = none;
-    g_installed = 0;
-  }
+  static const wuq_notify_ops none = {NULL, NULL, NULL, NULL};
+  g_ops = ops ? *ops : none;
 }
 
 int wuq_notify_select_read(int fd, int32_t hwnd, uint16_t msg) {
-  if (!g_installed || !g_ops.select_read) return -1;
+  if (!g_ops.select_read) return -1;
   return g_ops.select_read(g_ops.ctx, fd, hwnd, msg);
 }
 
 void wuq_notify_cancel(int fd) {
-  if (g_installed && g_ops.cancel) g_ops.cancel(g_ops.ctx, fd);
+  if (g_ops.cancel) g_ops.cancel(g_ops.ctx, fd);
 }
 
 void wuq_notify_read_done(int fd) {
-  if (g_installed && g_ops.read_done) g_ops.read_done(g_ops.ctx, fd);
+  if (g_ops.read_done) g_ops.read_done(g_ops.ctx, fd);
 }
