@@ -118,8 +118,6 @@ Date::Date(int year, int month, int day) {
 
 Date Date::from_text(std::string_view text) { return parse_date(trim_blanks(text)); }
 
-Date Date::today() { return local_now().date(); }
-
 int Date::year() const { return static_cast<int>(ymd_of(serial_).year()); }
 int Date::month() const { return static_cast<int>(static_cast<unsigned>(ymd_of(serial_).month())); }
 int Date::day() const { return static_cast<int>(static_cast<unsigned>(ymd_of(serial_).day())); }

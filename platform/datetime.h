@@ -33,8 +33,6 @@ class Date {
   // or two digits, year of four), blanks around it ignored; anything else,
   // "50/50/1900" included, gives the invalid date.
   static Date from_text(std::string_view text);
-  // Today's date on the local wall clock.
-  static Date today();
 
   int year() const;
   int month() const;
