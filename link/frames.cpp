@@ -27,12 +27,8 @@ std::string n_cst_wuqmanager::length_field(std::size_t bytes) {
   return platform::text::zero_pad(static_cast<long long>(bytes), 3);
 }
 
-bool n_cst_wuqmanager::terminal_fits(std::int16_t ai_termno) const {
-  return ai_termno >= 0 && ai_termno < static_cast<int>(variant_.digits);
-}
-
 std::optional<std::string> n_cst_wuqmanager::terminal_field(std::int16_t ai_termno) const {
-  if (!terminal_fits(ai_termno)) return std::nullopt;
+  if (ai_termno < 0 || ai_termno >= static_cast<int>(variant_.digits)) return std::nullopt;
   const auto field = inv_numerical.of_hex(static_cast<std::uint32_t>(ai_termno));
   if (!field || field->size() != 1) return std::nullopt;
   return *field;

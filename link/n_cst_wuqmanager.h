@@ -345,9 +345,8 @@ class n_cst_wuqmanager : public n_base {
   // Where a frame goes: to one switch's address and port, or to every host
   // on the switches' port.
   enum class Route { ToSwitch, Broadcast };
-  // A terminal number the one-character terminal field can carry.
-  bool terminal_fits(std::int16_t ai_termno) const;
-  // The terminal field of a work frame; none when the number does not fit.
+  // The one-character terminal field of a work frame; none for a number the
+  // variant's digits cannot write as one character.
   std::optional<std::string> terminal_field(std::int16_t ai_termno) const;
   // Three digits counting `bytes`.
   static std::string length_field(std::size_t bytes);
