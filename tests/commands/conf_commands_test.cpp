@@ -64,12 +64,7 @@ TEST(ConfCommands, FramesAndRowsInTheMenuProgram) { check_conf_frames(fast_menu(
 TEST(ConfCommands, FramesAndRowsInTheSettingsProgram) { check_conf_frames(fast_set()); }
 
 TEST(ConfCommands, OnlyALowerCaseOkSetsAndSilenceFails) {
-  struct Case {
-    const char* label;
-    ScriptEdit answer;
-    std::int16_t result;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<AnswerCase> cases = {
       {"ok", [](auto&) {}, 1},
       {"ok and more", [](auto& s) { s.conf_reply = "ok, done"; }, 1},
       {"OK", [](auto& s) { s.conf_reply = "OK"; }, -1},
@@ -77,7 +72,7 @@ TEST(ConfCommands, OnlyALowerCaseOkSetsAndSilenceFails) {
       {"silence", [](auto& s) { s.conf_answer = false; }, -1},
   };
   Rig rig;
-  for (const Case& c : cases) {
+  for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.label);
     rig.answer_as(c.answer);
     EXPECT_EQ(rig.mgr.of_setwuqflag(kSwitchIp, kPort, "111111111111111"), c.result);

@@ -38,12 +38,7 @@ std::int64_t number(const Rig& rig, long row, const char* col) {
 }
 
 TEST(WorkResponse, FrameRowAndHowTheSwitchsWordIsRead) {
-  struct Case {
-    const char* label;
-    ScriptEdit answer;
-    std::int16_t result;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<AnswerCase> cases = {
       {"ok", [](auto&) {}, 1},
       {"isbusy", [](auto& s) { s.answer_ack_text = "isbusy"; }, 0},
       {"ISBUSY", [](auto& s) { s.answer_ack_text = "ISBUSY now"; }, 0},

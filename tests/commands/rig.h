@@ -25,6 +25,13 @@ inline wuq::WuqVariant fast_set() { return wuqtest::short_waits(wuq::WuqVariant:
 // A change to the simulated switch's default answers, one per table case.
 using ScriptEdit = std::function<void(wuqtest::Script&)>;
 
+// How the switch answers, and the result a command then gives.
+struct AnswerCase {
+  const char* label;
+  ScriptEdit answer;
+  std::int16_t result;
+};
+
 // A pending-message row as the dispatcher found it when an answer arrived.
 struct PendingRow {
   std::string agentip, msghead, dev_way, func, sequ, msgdata;
