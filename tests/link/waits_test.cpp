@@ -206,4 +206,29 @@ TEST(ReplyWaits, EachProgramsWaitsLastTheirFullLength) {
   }
 }
 
+// One check of each wait on the real clock, with the manager's timer ticking:
+// the waits above run on an injected clock, and this is where the clock the
+// programs really use is shown to drive them.
+TEST(ReplyWaitsRealTime, AcknowledgementWaitLasts1500msAndKeepsTheRow) {
+  wuq::n_cst_wuqmanager m(WuqVariant::wuqmenu());
+  const auto key = push_command(m, "5", "001");
+  const auto& clk = platform::steady_clock();
+  const auto start = clk.now_ms();
+  std::string rc;
+  EXPECT_EQ(m.of_popuprc_agent(key, rc), -1);
+  EXPECT_GT(clk.now_ms() - start, 1500u);
+  EXPECT_TRUE(pending(m, key).found);
+}
+
+TEST(ReplyWaitsRealTime, FinalWaitLasts3500msInTheMenuProgram) {
+  wuq::n_cst_wuqmanager m(WuqVariant::wuqmenu());
+  const auto key = push_command(m, "5", "001");
+  const auto& clk = platform::steady_clock();
+  const auto start = clk.now_ms();
+  std::string rc;
+  EXPECT_EQ(m.of_popuprc(key, rc), -1);
+  EXPECT_GT(clk.now_ms() - start, 3500u);
+  EXPECT_FALSE(pending(m, key).found);
+}
+
 }  // namespace
