@@ -88,6 +88,8 @@ class n_cst_wuqmanager : public n_base {
   static constexpr std::int16_t comm_failure = -2;
   static constexpr std::int16_t wuqcomm_failure = -4;
   static constexpr std::uint16_t wuq_port = 16100;
+  // What a program broadcasts to every switch's port when it starts listening.
+  static constexpr const char* listen_announcement = "Start Listen......";
   // Address under which the replies to the two broadcast conf functions are filed.
   static constexpr const char* broadcast_agent = "000.000.000.000";
 

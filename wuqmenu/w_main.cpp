@@ -36,7 +36,6 @@ using platform::ui::ux;
 using platform::ui::uy;
 
 const QString kTitle = QStringLiteral("提示信息");
-constexpr const char* kListenAnnouncement = "Start Listen......";
 
 // Places `w` at a design position given in layout units.
 template <class W>
@@ -84,7 +83,7 @@ w_main::w_main(Options options) : list_(std::make_unique<MenuList>()) {
   inv_wuqmanager_ = std::make_unique<wuq::n_cst_wuqmanager>(options.variant);
   inv_wuqmanager_->of_registerudp(inv_sockhub_.get());
   inv_sockhub_->of_startup(handle(), inv_sockhub_->iui_messagenum, wuq::n_cst_sockhub::sockhub_port);
-  inv_sockhub_->of_broadcast(wuq::n_cst_wuqmanager::wuq_port, kListenAnnouncement);
+  inv_sockhub_->of_broadcast(wuq::n_cst_wuqmanager::wuq_port, wuq::n_cst_wuqmanager::listen_announcement);
 }
 
 w_main::~w_main() {

@@ -10,8 +10,6 @@ inline constexpr const char kListenCaption[] = "监听";      // not listening
 inline constexpr const char kDisconnectCaption[] = "断开";  // listening
 inline constexpr const char kListenFailedTitle[] = "提示";
 inline constexpr const char kListenFailed[] = "启动监听失败！";
-// Sent to every switch when listening starts.
-inline constexpr const char kListenAnnouncement[] = "Start Listen......";
 
 // The status line (UTF-8) for `count` switches heard.
 std::string status_text(int count);

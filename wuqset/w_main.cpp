@@ -78,11 +78,9 @@ w_main::~w_main() {
 }
 
 void w_main::place_log() {
-  using platform::ui::ux;
-  using platform::ui::uy;
   lb_1_ = new platform::ui::LogList(10000, this);
   lb_1_->setObjectName("lb_1");
-  lb_1_->setGeometry(ux(37), uy(1956), ux(3323), uy(344));
+  lb_1_->setGeometry(platform::ui::urect(37, 1956, 3323, 344));
   lb_1_->setFont(QFont(QStringLiteral("Arial"), 12));
 
   // The log is first in the tab order, then every other stop in band order.
@@ -156,7 +154,7 @@ void w_main::listen_or_disconnect() {
     stop_message(utf8(kListenFailedTitle), utf8(kListenFailed));
     return;
   }
-  inv_sockhub->of_broadcast(wuq::n_cst_wuqmanager::wuq_port, kListenAnnouncement);
+  inv_sockhub->of_broadcast(wuq::n_cst_wuqmanager::wuq_port, wuq::n_cst_wuqmanager::listen_announcement);
   ui_->cb_5->setText(utf8(kDisconnectCaption));
   timer_->start();
 }
