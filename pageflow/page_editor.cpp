@@ -77,11 +77,17 @@ page_editor::page_editor(int type, QWidget* parent) : QWidget(parent), type_(typ
     edit->raise();
     if (previous) setTabOrder(previous, edit);
     previous = edit;
-    edits_.push_back({edit, s.field, s.fires});
-    const Edit e = edits_.back();
-    connect(edit, &QLineEdit::editingFinished, this, [this, e] { finished(e); });
+    edits_.push_back({edit, s.field, s.fires, {}, false});
   }
   std::sort(edits_.begin(), edits_.end(), [](const Edit& a, const Edit& b) { return a.field < b.field; });
+  for (std::size_t i = 0; i < edits_.size(); ++i) {
+    // The refusal rewrites the text and with it clears the edit's modified
+    // flag, so a change is known from the user's edits, which are still
+    // reported after the refusal, against the text the edit was left with.
+    connect(edits_[i].edit, &QLineEdit::textEdited, this,
+            [this, i](const QString& text) { edits_[i].changed = text != edits_[i].since; });
+    connect(edits_[i].edit, &QLineEdit::editingFinished, this, [this, i] { finished(edits_[i]); });
+  }
 }
 
 page_editor::~page_editor() {
@@ -91,7 +97,7 @@ page_editor::~page_editor() {
 }
 
 int page_editor::of_setdata(const std::vector<std::string>& as_data) {
-  for (const Edit& e : edits_) {
+  for (Edit& e : edits_) {
     const auto k = static_cast<std::size_t>(e.field);
     // A stored text is shown whole, separators included; the refusal is for
     // what the user types.
@@ -99,6 +105,8 @@ int page_editor::of_setdata(const std::vector<std::string>& as_data) {
     e.edit->setValidator(nullptr);
     e.edit->setText(k < as_data.size() ? platform::ui::to_screen(as_data[k]) : QString());
     e.edit->setValidator(refusal);
+    e.since = e.edit->text();
+    e.changed = false;
   }
   return 0;
 }
@@ -113,13 +121,13 @@ int page_editor::of_getdata(std::vector<std::string>& as_data) const {
 }
 
 void page_editor::finish_editing() {
-  for (const Edit& e : edits_) finished(e);
+  for (Edit& e : edits_) finished(e);
 }
 
-void page_editor::finished(const Edit& e) {
-  // Only a user's change counts: setText clears the flag, typing sets it.
-  if (!e.edit->isModified()) return;
-  e.edit->setModified(false);
+void page_editor::finished(Edit& e) {
+  if (!e.changed) return;
+  e.changed = false;
+  e.since = e.edit->text();
   if (e.fires) emit yvt_change();
   emit edited();
 }

@@ -5,6 +5,7 @@
 // differ only in the description of their edits (page_editor.cpp).
 //
 // Fields travel as GBK texts, element 0 being the page's first field.
+#include <QString>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -51,8 +52,10 @@ class page_editor : public QWidget {
     QLineEdit* edit;
     int field;   // 0-based
     bool fires;  // yvt_change as well as edited
+    QString since;  // the text as last set or finished
+    bool changed;   // the user has made it differ from `since`
   };
-  void finished(const Edit& e);
+  void finished(Edit& e);
 
   int type_;
   std::vector<Edit> edits_;  // in field order

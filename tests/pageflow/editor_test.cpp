@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "pageflow/flow_text.h"
@@ -125,15 +127,80 @@ TEST(PageEditors, LeavingAChangedEditSignalsOnce) {
   EXPECT_EQ(change.count(), 1) << "the P4 title is not watched";
 }
 
-TEST(PageEditors, SeparatorsCannotBeTypedOrPasted) {
-  page_editor editor(4);
-  auto* title = child<QLineEdit>(&editor, "sle_1");
-  QTest::keyClicks(title, QStringLiteral("a$b"));
-  title->insert(QStringLiteral("c\t$d"));
-  EXPECT_EQ(title->text(), QStringLiteral("abcd"));
+TEST(PageEditors, SeparatorsCannotBeTypedOrPastedAndTheRestIsTheChange) {
+  // The refusal rewrites the text, which clears the edit's own modified flag:
+  // what is left must reach the page all the same, whichever way the edit is
+  // left.
+  struct Case {
+    const char* what;
+    int type;
+    const char* name;
+    std::size_t field;
+    strings stored;
+    std::function<void(QLineEdit*)> act;
+    QString kept;
+  };
+  const auto keys = [](const QString& text) { return [text](QLineEdit* e) { pftest::type_text(e, text); }; };
+  const auto paste = [](const QString& text) { return [text](QLineEdit* e) { e->insert(text); }; };
+  const Case cases[] = {
+      {"\"$\" typed last", 4, "sle_2", 1, {"T", ""}, keys("ab$"), "ab"},
+      {"typed and pasted", 4, "sle_1", 0, {}, [](QLineEdit* e) { QTest::keyClicks(e, "a$b"); e->insert("c\t$d"); }, "abcd"},
+      {"paste holding \"$\"", 4, "sle_2", 1, {"T", "p"}, paste("c$d"), "pcd"},
+      {"paste holding a TAB", 5, "sle_4", 2, {"t", "p", ""}, paste("e\tf\t"), "ef"},
+      {"character GBK cannot hold", 5, "sle_3", 1, {"t", "", "l"}, keys(QString::fromUtf8("x한")), "x"},
+      {"typing into a stored title with a TAB", 1, "sle_1", 0, {"A\tB"}, keys("x"), "ABx"},
+      {"typing into a stored prompt with a \"$\"", 4, "sle_2", 1, {"T", "a$b"}, keys("c"), "abc"},
+  };
+  for (const Case& c : cases) {
+    for (const std::string_view leave : {"Enter", "focus", "holder"}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", left by " << leave);
+      page_editor editor(c.type);
+      editor.show();
+      editor.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+      editor.of_setdata(c.stored);
+      QSignalSpy change(&editor, &page_editor::yvt_change);
+      QSignalSpy edited(&editor, &page_editor::edited);
+      auto* edit = child<QLineEdit>(&editor, c.name);
+      edit->setFocus();
+      edit->end(false);
+      c.act(edit);
+      EXPECT_EQ(edit->text(), c.kept);
+      if (leave == "Enter")
+        QTest::keyClick(edit, Qt::Key_Return);
+      else if (leave == "focus")
+        edit->clearFocus();
+      else
+        editor.finish_editing();
+      EXPECT_EQ(edited.count(), 1);
+      EXPECT_EQ(change.count(), c.type == 1 || c.name == std::string_view("sle_1") ? 0 : 1);
+      strings fields;
+      editor.of_getdata(fields);
+      EXPECT_EQ(QString::fromStdString(fields.at(c.field)), c.kept);
+    }
+  }
   // Texts set from a stored flow are shown whole.
+  page_editor editor(4);
   editor.of_setdata({"x\ty$z"});
-  EXPECT_EQ(title->text(), QStringLiteral("x\ty$z"));
+  EXPECT_EQ(child<QLineEdit>(&editor, "sle_1")->text(), QStringLiteral("x\ty$z"));
+}
+
+TEST(PageEditors, ARefusedCharacterAloneIsNoChange) {
+  page_editor editor(4);
+  editor.of_setdata({"T", "ab"});
+  QSignalSpy edited(&editor, &page_editor::edited);
+  auto* prompt = child<QLineEdit>(&editor, "sle_2");
+  prompt->end(false);
+  QTest::keyClicks(prompt, "$");
+  prompt->insert("\t");
+  QTest::keyClick(prompt, Qt::Key_Return);
+  EXPECT_EQ(prompt->text(), "ab");
+  EXPECT_EQ(edited.count(), 0);
+  // Typed and taken away again: the edit is left as it was set.
+  QTest::keyClicks(prompt, "c");
+  QTest::keyClick(prompt, Qt::Key_Backspace);
+  QTest::keyClick(prompt, Qt::Key_Return);
+  EXPECT_EQ(edited.count(), 0);
 }
 
 TEST(PageEditors, FocusMovesThroughTheInputPageInItsOrder) {

@@ -45,6 +45,15 @@ QString shown_text(const QWidget& window, int type, const char* edit) {
   return child<QLineEdit>(child<QWidget>(&window, QStringLiteral("uo_%1").arg(type).toLatin1()), edit)->text();
 }
 
+// The edit of a shown editor with the focus and the cursor at its end, as a
+// click after its text leaves it.
+QLineEdit* focus_end(const QWidget& window, const char* editor, const char* edit) {
+  auto* e = child<QLineEdit>(child<QWidget>(&window, editor), edit);
+  e->setFocus();
+  e->end(false);
+  return e;
+}
+
 QTableView* list_of(const QWidget& w) { return child<QTableView>(&w, "dw_1"); }
 int current_row(const QWidget& w) { return list_of(w)->currentIndex().row(); }
 bool selected(const QWidget& w, int row) { return list_of(w)->selectionModel()->isRowSelected(row, {}); }
@@ -256,6 +265,27 @@ TEST(PageFlowWindow, ATypedTextReachesItsPageByMouseAndWithoutLeavingTheEdit) {
   child<QPushButton>(&window, "cb_1")->click();  // as its shortcut does: the edit keeps the focus
   EXPECT_EQ(window.result(), QDialog::Accepted);
   EXPECT_EQ(window.flow(), "$\\a5\tt\tp\tlX$\\a1\tAB");
+}
+
+TEST(PageFlowWindow, AChangeEndingInARefusedCharacterReachesTheFlow) {
+  // Each edit is left another way: by a click on another row, by Enter, by
+  // OK while it keeps the focus.
+  w_setpd window(std::string("$\\a4\tT\tp$\\a1\tA\tB$\\a5\tt\tq\tl"));
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  pftest::type_text(focus_end(window, "uo_4", "sle_2"), "x$");
+  QTableView* list = list_of(window);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 1)).center());
+  ASSERT_EQ(shown_type(window), 1);
+  auto* title = focus_end(window, "uo_1", "sle_1");
+  pftest::type_text(title, "y");  // the stored TAB goes with the typing
+  QTest::keyClick(title, Qt::Key_Return);
+  go_to(window, 2);
+  focus_end(window, "uo_5", "sle_4")->insert("z\t");
+  child<QPushButton>(&window, "cb_1")->click();
+  EXPECT_EQ(window.result(), QDialog::Accepted);
+  EXPECT_EQ(window.flow(), "$\\a4\tT\tpx$\\a1\tABy$\\a5\tt\tq\tlz");
 }
 
 TEST(PageFlowWindow, DestroyingWithAnUnfinishedEditIsSafe) {

@@ -155,6 +155,35 @@ TEST(MenuDialogs, EditEachLevel) {
   }
 }
 
+TEST(MenuDialogs, ChangesEndingInARefusedCharacterReachTheFile) {
+  // The flow's P4 prompt and the item's name each end in a character the
+  // field refuses; what the user sees is what the menu file gets.
+  WindowRig rig(kMenu);
+  click_row(rig, 3);
+  through(rig, "cb_2", [](QWidget* d) {
+    on_next_dialog([](QWidget* flow) {
+      auto* prompt = child<QLineEdit>(child<QWidget>(flow, "uo_4"), "sle_2");
+      prompt->setFocus();
+      prompt->end(false);
+      pftest::type_text(prompt, "S$");
+      QTest::keyClick(prompt, Qt::Key_Return);
+      prompt->insert("\t");
+      click(flow, "cb_1");
+    });
+    click(d, "b_1");
+    EXPECT_EQ(child<QPlainTextEdit>(d, "progdata")->toPlainText(), "$\\a4\tT\tRS");
+    auto* name = child<QLineEdit>(d, "menuitem");
+    name->setFocus();
+    name->end(false);
+    pftest::type_text(name, "n");
+    name->insert(QString::fromUtf8("m\t한"));
+    click(d, "cb_1");
+  });
+  EXPECT_EQ(rig.win->menu_list().item(3)->progdata, N("$\\a4\tT\tRS"));
+  EXPECT_EQ(rig.file(), kHeadingLine + "\tA\t+\t" + gbk("菜单") + "\t\r\n" + line("A", "1", "sub", "$\\a1\tT") +
+                            line("B", "!", "funnm", "$\\a4\tT\tRS") + line("Z", "2", "orphan", "") + line("", "3", "nocode", ""));
+}
+
 TEST(MenuDialogs, LongTextsAndQuotesPassWhole) {
   std::string flow;
   for (int i = 0; i < 30; ++i) flow += "$\\a1\t" + gbk("第") + std::to_string(i);  // far over 256 bytes
