@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QWindow>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -49,6 +51,21 @@ inline void on_next_dialog(std::function<void(QWidget*)> act) {
 
 inline void click(const QObject* window, const char* button) {
   QTest::mouseClick(child<QPushButton>(window, button), Qt::LeftButton);
+}
+
+// Escape as the keyboard gives it: to the widget with the focus, from where
+// an unused key goes on to its window.
+inline void press_escape(QWidget* window) {
+  QWidget* focus = window->focusWidget();
+  QTest::keyClick(focus ? focus : window, Qt::Key_Escape);
+}
+
+// The close box of the title bar: the window system asks the window to
+// close.
+inline void close_box(QWidget* window) {
+  ASSERT_NE(window->windowHandle(), nullptr);
+  QCloseEvent request;
+  QCoreApplication::sendEvent(window->windowHandle(), &request);
 }
 
 }  // namespace pftest

@@ -288,6 +288,53 @@ TEST(PageFlowWindow, AChangeEndingInARefusedCharacterReachesTheFlow) {
   EXPECT_EQ(window.flow(), "$\\a4\tT\tpx$\\a1\tABy$\\a5\tt\tq\tlz");
 }
 
+TEST(PageFlowWindow, EscapeKeepsThePageChangesAndTheCloseBoxDropsThem) {
+  const std::string flow = "$\\a1\tA$\\a4\tT\tP";
+  for (const bool close : {false, true}) {
+    SCOPED_TRACE(close ? "close box" : "OK");
+    w_setpd window(flow);
+    window.show();
+    click(window, "cb_4");
+    pftest::type_text(focus_end(window, "uo_4", "sle_2"), "X");
+    pftest::press_escape(&window);
+    list_of(window)->setFocus();
+    pftest::press_escape(&window);
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_EQ(list_of(window)->model()->rowCount(), 1);
+    if (close) {
+      pftest::close_box(&window);
+      EXPECT_FALSE(window.isVisible());
+      EXPECT_EQ(window.result(), QDialog::Rejected);
+      EXPECT_EQ(window.flow(), "");
+    } else {
+      click(window, "cb_1");
+      EXPECT_EQ(window.flow(), "$\\a4\tT\tPX");
+    }
+  }
+}
+
+TEST(AddPage, EscapeDoesNothingAndTheCloseBoxCancels) {
+  w_setpd window(std::string("$\\a1\tA"));
+  window.show();
+  bool seen = false;
+  pftest::on_next_dialog([&seen](QWidget* add) {
+    seen = true;
+    EXPECT_EQ(add->objectName(), "w_add_p");
+    QTest::mouseClick(child<QRadioButton>(add, "rb_3"), Qt::LeftButton, {}, QPoint(5, 5));
+    pftest::press_escape(add);
+    type_into(child<QWidget>(add, "uo_4"), "sle_2", "Swipe");
+    pftest::press_escape(add);
+    ASSERT_TRUE(add->isVisible());
+    pftest::close_box(add);
+    EXPECT_FALSE(add->isVisible());
+  });
+  click(window, "cb_3");
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(list_of(window)->model()->rowCount(), 1);
+  EXPECT_EQ(shown_type(window), 1);
+}
+
 TEST(PageFlowWindow, DestroyingWithAnUnfinishedEditIsSafe) {
   {
     w_setpd window(std::string("$\\a4\tT\tP"));

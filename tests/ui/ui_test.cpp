@@ -3,12 +3,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "platform/ui/command_gate.h"
 #include "platform/ui/dialogs.h"
@@ -141,6 +143,25 @@ TEST(Dialogs, ResponseWindowHasNoDefaultButtonAndFixedSize) {
   EXPECT_FALSE(ok->isDefault());
   EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
   EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMinMaxButtonsHint);
+}
+
+TEST(Dialogs, EscapeDoesNothingAndTheCloseBoxCancels) {
+  QDialog dialog;
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* edit = new QLineEdit;
+  layout->addWidget(edit);
+  layout->addWidget(new QPushButton(QString::fromUtf8("取消(&C)")));
+  ui::make_response_window(&dialog);
+  dialog.show();
+  edit->setFocus();
+  for (QWidget* w : {static_cast<QWidget*>(edit), static_cast<QWidget*>(&dialog)}) {
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+  }
+  QCloseEvent request;
+  QCoreApplication::sendEvent(dialog.windowHandle(), &request);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 TEST(Units, DesignUnitsToPixels) {

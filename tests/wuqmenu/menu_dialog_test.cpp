@@ -221,6 +221,28 @@ TEST(MenuDialogs, CancelLeavesListAndCurrentRow) {
   }
 }
 
+TEST(MenuDialogs, EscapeDoesNothingAndTheCloseBoxCancels) {
+  struct Case {
+    int row;
+    const char* button;
+  };
+  for (const Case& c : {Case{0, "cb_1"}, Case{1, "cb_1"}, Case{3, "cb_2"}, Case{2, "cb_2"}}) {
+    WindowRig rig(kMenu);
+    if (c.row) click_row(rig, c.row);
+    through(rig, c.button, [](QWidget* d) {
+      SCOPED_TRACE(d->objectName().toStdString());
+      type(d, "menuitem", "typed");
+      pftest::press_escape(d);
+      ASSERT_TRUE(d->isVisible());
+      EXPECT_EQ(child<QLineEdit>(d, "menuitem")->text().right(5), "typed");
+      pftest::close_box(d);
+      EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(rig.file(), kMenu);
+    EXPECT_EQ(rig.win->menu_list().current_row(), c.row);
+  }
+}
+
 TEST(MenuDialogs, APageFlowEnablesOkWhenConfirmed) {
   struct Case {
     int row;
