@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -152,6 +153,19 @@ class WuqsetWindow : public ::testing::Test {
     wuqtest::Script script;
     script.settings = settings;
     return script;
+  }
+
+  // The first frame after the first `after` that is no listen announcement:
+  // `head`, its sequence number, the data's length in three digits, `data`.
+  static std::optional<Frame> expect_sent(const SimSwitch& sw, std::size_t after, const std::string& head,
+                                          const std::string& data) {
+    auto f = sw.wait_for([](const Frame& fr) { return fr.kind != FrameKind::Listen; }, 3000, after);
+    EXPECT_TRUE(f.has_value());
+    if (!f) return f;
+    char len[4];
+    std::snprintf(len, sizeof len, "%03zu", data.size());
+    EXPECT_EQ(f->raw, head + f->seq + len + data);
+    return f;
   }
 
   void expect_last_message(const QString& title, Icon icon, const QString& message) {
@@ -403,12 +417,35 @@ TEST_F(WuqsetWindow, ConnectWithAShortReplyEmptiesWhatItLacks) {
   click("cbx_3");
   connect_answered_by(sw, reporting("00-11-22\t10.1.2.3"));
   expect_last_message(kInfoTitle, Icon::Information, u("连接交换机成功。"));
-  // The last field carries the blank with which every received text ends.
+  // The blank that ends every received text is no part of the last field.
   expect_texts({{"sle_5", "00"}, {"sle_6", "11"}, {"sle_7", "22"}, {"sle_8", ""},  {"sle_9", ""},  {"sle_10", ""},
-                {"em_1", "10"},  {"em_2", "1"},   {"em_3", "2"},   {"em_4", "3 "}, {"em_9", ""},   {"em_6", ""},
+                {"em_1", "10"},  {"em_2", "1"},   {"em_3", "2"},   {"em_4", "3"},  {"em_9", ""},   {"em_6", ""},
                 {"em_5", ""},    {"em_17", ""},   {"em_11", ""},   {"em_14", ""},  {"em_15", ""},  {"ddlb_1", ""}});
   expect_wired(false);
   expect_polled("000000000000000");  // cbx_3 was ticked before
+}
+
+TEST_F(WuqsetWindow, TheReceivedTextsLastBlankIsNoPartOfTheLastField) {
+  SimSwitch sw(at("127.0.0.2", true));
+  // Eight fields: the rate is the last.
+  connect_answered_by(sw, reporting("00-11-22-33-44-55\t10.1.2.3\t10.1.2.1\t255.0.0.0\t10.9.8.7\t16200\t0\t9600"));
+  expect_last_message(kInfoTitle, Icon::Information, u("连接交换机成功。"));
+  EXPECT_EQ(text("ddlb_1"), "9600");
+  EXPECT_EQ(get<QComboBox>("ddlb_1")->count(), 8);
+  std::size_t before = sw.frame_count();
+  click("cb_8");
+  expect_last_message(kInfoTitle, Icon::Information, u("设置通讯类型成功。"));
+  expect_sent(sw, before, "confD3", "0\t9600");
+
+  // Four fields: the mask's last octet is the last, and goes out as shown.
+  sw.set_script(reporting("00-11-22-33-44-55\t10.1.2.3\t10.1.2.1\t255.0.0.0"));
+  click("cb_1");
+  expect_last_message(kInfoTitle, Icon::Information, u("连接交换机成功。"));
+  EXPECT_EQ(text("em_17"), "0");
+  before = sw.frame_count();
+  click("cb_7");
+  expect_last_message(kInfoTitle, Icon::Information, u("设置IP地址成功。"));
+  expect_sent(sw, before, "confD1", "10.1.2.3\t10.1.2.1\t255.0.0.0");
 }
 
 TEST_F(WuqsetWindow, ConnectShowsARateTheListLacks) {
@@ -477,11 +514,8 @@ TEST_F(WuqsetWindow, SettingButtonsSendTheirGroupAndReport) {
       messages.clear();
       click(c.button);
       expect_last_message(kInfoTitle, answer_ok ? Icon::Information : Icon::Stop, u(answer_ok ? c.ok : c.failed));
-      const auto f = sw.wait_for([](const Frame& fr) { return fr.kind != FrameKind::Listen; }, 3000, before);
+      const auto f = expect_sent(sw, before, c.head, c.data);
       ASSERT_TRUE(f.has_value());
-      char len[4];
-      std::snprintf(len, sizeof len, "%03zu", c.data.size());
-      EXPECT_EQ(f->raw, c.head + f->seq + len + c.data);
       EXPECT_EQ(f->via, c.broadcast ? wuqtest::Via::Broadcast : wuqtest::Via::Unicast);
     }
   }
