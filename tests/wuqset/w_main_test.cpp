@@ -448,6 +448,47 @@ TEST_F(WuqsetWindow, TheReceivedTextsLastBlankIsNoPartOfTheLastField) {
   expect_sent(sw, before, "confD1", "10.1.2.3\t10.1.2.1\t255.0.0.0");
 }
 
+TEST_F(WuqsetWindow, AReadBackIsShownWholeAndRefusedWhenSent) {
+  SimSwitch sw(at("127.0.0.2", true));
+  connect_answered_by(sw, reporting("00-11-22-33-44-55\t10.1.2.1000\t10.1.2.1\t255.0.0.0\t1000.9.8.7\t123456\t0\t"
+                                    "9600\t0"));
+  expect_last_message(kInfoTitle, Icon::Information, u("连接交换机成功。"));
+  expect_texts({{"em_4", "1000"}, {"em_11", "1000"}, {"em_15", "123456"}});
+
+  const std::size_t sent = sw.frame_count();
+  struct Step {
+    std::function<void()> first;
+    const char* button;
+    const char* message;
+  };
+  const Step steps[] = {
+      {[] {}, "cb_7", "请输入完整的IP地址。"},
+      {[] {}, "cb_3", "请输入完整的IP地址。"},
+      {[&] { retype("em_11", "10"); }, "cb_3", "请输入有效的端口号。"},
+      {[&] { click("cb_5"); }, "cb_5", "请输入有效的端口号。"},  // disconnected, then listening on the port shown
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.button);
+    s.first();
+    messages.clear();
+    click(s.button);
+    expect_last_message(kInfoTitle, Icon::Stop, u(s.message));
+  }
+  EXPECT_EQ(text("cb_5"), u("监听"));
+  wuqtest::pump(kRegistrySecondMs);
+  EXPECT_EQ(sw.frame_count(), sent);
+
+  // A read-back that fits gives the boxes their typing limit back.
+  sw.set_script(reporting("00-11-22-33-44-55\t10.1.2.3\t10.1.2.1\t255.0.0.0\t10.9.8.7\t16200\t0\t9600\t0"));
+  retype("em_15", "16200");
+  listen();
+  click("cb_1");
+  expect_last_message(kInfoTitle, Icon::Information, u("连接交换机成功。"));
+  expect_texts({{"em_4", "3"}, {"em_11", "10"}, {"em_15", "16200"}});
+  EXPECT_EQ(get<QLineEdit>("em_4")->maxLength(), 3);
+  EXPECT_EQ(get<QLineEdit>("em_11")->maxLength(), 3);
+}
+
 TEST_F(WuqsetWindow, ConnectShowsARateTheListLacks) {
   SimSwitch sw(at("127.0.0.2"));
   connect_answered_by(sw, reporting("00-11-22-33-44-55\t10.1.2.3\t10.1.2.1\t255.0.0.0\t10.9.8.7\t16200\t0\t115200\t0"));
