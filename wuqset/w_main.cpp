@@ -120,6 +120,10 @@ void w_main::set_up_fields() {
   for (QLineEdit* e : fields_.mac) platform::ui::refuse_characters(e);
   for (QLineEdit* e : fields_.idle) platform::ui::refuse_characters(e);
   platform::ui::refuse_characters(ui_->ddlb_2->lineEdit());
+  // Completed inline, an address typed while a longer one that begins with
+  // it is listed would become that one, and every command would go to a
+  // switch the user did not type.
+  ui_->ddlb_2->setCompleter(nullptr);
 }
 
 void w_main::wire() {

@@ -489,6 +489,29 @@ TEST_F(WuqsetWindow, AReadBackIsShownWholeAndRefusedWhenSent) {
   EXPECT_EQ(get<QLineEdit>("em_11")->maxLength(), 3);
 }
 
+TEST_F(WuqsetWindow, TheSwitchBoxUsesExactlyWhatIsTyped) {
+  SimSwitch listed(at("127.0.0.22"));
+  SimSwitch typed(at("127.0.0.2"));
+  connect_to(listed);
+  // The listed address begins with the typed one: nothing completes it.
+  // Typed into the box with the focus, in the active window, as by a user.
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  click("ddlb_2");
+  ASSERT_TRUE(get<QWidget>("ddlb_2")->hasFocus());
+  retype("ddlb_2", "127.0.0.2");
+  EXPECT_EQ(text("ddlb_2"), "127.0.0.2");
+  click("cb_1");
+  expect_last_message(kInfoTitle, Icon::Information, u("连接交换机成功。"));
+  click("cb_6");
+  expect_last_message(kInfoTitle, Icon::Information, u("设置轮询标志成功。"));
+
+  ASSERT_EQ(typed.frame_count(), 2U);
+  EXPECT_EQ(typed.frames()[0].func, "6");
+  EXPECT_EQ(typed.frames()[1].func, "4");
+  EXPECT_EQ(listed.frame_count(), 0U);
+}
+
 TEST_F(WuqsetWindow, ConnectShowsARateTheListLacks) {
   SimSwitch sw(at("127.0.0.2"));
   connect_answered_by(sw, reporting("00-11-22-33-44-55\t10.1.2.3\t10.1.2.1\t255.0.0.0\t10.9.8.7\t16200\t0\t115200\t0"));
