@@ -8,11 +8,15 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -633,6 +637,31 @@ TEST_F(WuqsetWindow, ClosingDuringACommandWaitsForIt) {
   sw.send_heartbeat();
   wuqtest::pump(2 * kRegistrySecondMs);
   EXPECT_EQ(get<platform::ui::LogList>("lb_1")->count(), logged);
+}
+
+// Without a recorder: the message box as the user sees it, and a line
+// edit's context menu, in the window's language.
+TEST(WuqsetWindowLanguage, StandardTextsAreChinese) {
+  wuqset::w_main w(quick_variant());
+  w.show();
+  QString ok;
+  QTimer answer;
+  answer.setInterval(10);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    answer.stop();
+    ok = box->button(QMessageBox::Ok)->text();
+    box->button(QMessageBox::Ok)->click();
+  });
+  answer.start();
+  QTest::mouseClick(w.findChild<QWidget*>("cb_2"), Qt::LeftButton);  // no switch heard: refused
+  EXPECT_EQ(ok, u("确定"));
+
+  const std::unique_ptr<QMenu> menu(w.findChild<QLineEdit*>("sle_1")->createStandardContextMenu());
+  ASSERT_FALSE(menu->actions().isEmpty());
+  const QString undo = menu->actions().front()->text();  // followed by its shortcut
+  EXPECT_TRUE(undo.startsWith(u("撤消(&U)"))) << undo.toStdString();
 }
 
 }  // namespace
