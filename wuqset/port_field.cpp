@@ -16,7 +16,11 @@ PortField::PortField(QWidget* parent) : QAbstractSpinBox(parent) {
   lineEdit()->setMaxLength(kDigits);
 }
 
-void PortField::setText(const QString& text) { lineEdit()->setText(text); }
+void PortField::setText(const QString& text) {
+  // The length limit is for typing; setText would cut a longer text to it.
+  lineEdit()->setMaxLength(std::max(kDigits, static_cast<int>(text.size())));
+  lineEdit()->setText(text);
+}
 
 QValidator::State PortField::validate(QString& input, int&) const {
   if (input.size() > kDigits) return QValidator::Invalid;

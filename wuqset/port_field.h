@@ -12,7 +12,8 @@ class PortField : public QAbstractSpinBox {
  public:
   explicit PortField(QWidget* parent = nullptr);
 
-  // Shown as given; typing admits digits only.
+  // Shown whole, also a text longer than five digits (a switch's report);
+  // typing admits up to five digits.
   void setText(const QString& text);
 
   QValidator::State validate(QString& input, int& pos) const override;

@@ -43,7 +43,7 @@ Outcome connect(SettingsForm& form, wuq::n_cst_wuqmanager& manager) {
   const std::int16_t rc = manager.of_handshaking(form.switch_address, kSwitchPort, r.mac, r.ip, r.gateway, r.netmask,
                                                  r.server_ip, r.server_port, r.comm_type, r.baud, r.poll_flag);
   if (rc != 1) return {false, "连接交换机失败！"};
-  apply_read_back(r, form);
+  apply_read_back(std::move(r), form);
   return {true, "连接交换机成功。"};
 }
 

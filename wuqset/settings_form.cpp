@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 #include "services/n_cst_string.h"
 
@@ -46,6 +47,25 @@ void fill_parts(const std::string& text, const char* delimiter, std::array<std::
   }
 }
 
+// Every received text ends with one blank, which the reply's last field
+// holds: the last one the engine filled, as every field starts empty. When
+// the type is that field, its one character took the blank's place.
+void drop_received_blank(ReadBack& reply) {
+  std::string* const fields[] = {&reply.mac,       &reply.ip,          &reply.gateway, &reply.netmask,
+                                 &reply.server_ip, &reply.server_port, nullptr,        &reply.baud,
+                                 &reply.poll_flag};
+  for (auto k = std::size(fields); k-- > 0;) {
+    std::string* field = fields[k];
+    if (field == nullptr) {
+      if (reply.comm_type != '\0') return;
+      continue;
+    }
+    if (field->empty()) continue;
+    if (field->back() == ' ') field->pop_back();
+    return;
+  }
+}
+
 }  // namespace
 
 std::string dotted(const Octets& parts) { return joined(parts, '.'); }
@@ -78,7 +98,8 @@ std::optional<std::uint16_t> port_number(std::string_view text) {
   return static_cast<std::uint16_t>(*v);
 }
 
-void apply_read_back(const ReadBack& reply, SettingsForm& form) {
+void apply_read_back(ReadBack reply, SettingsForm& form) {
+  drop_received_blank(reply);
   fill_parts(reply.mac, "-", form.mac);
   fill_parts(reply.server_ip, ".", form.server_ip);
   form.server_port = reply.server_port;

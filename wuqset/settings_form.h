@@ -44,8 +44,9 @@ bool complete_mac(const MacParts& parts);
 std::optional<std::uint16_t> port_number(std::string_view text);
 
 // ---- read-back --------------------------------------------------------------
-// The nine settings a switch reports on connect; a field the reply does not
-// carry stays empty (the type as the zero character).
+// The nine settings a switch reports on connect, as the engine fills them
+// from the received text; a field the reply does not carry stays empty (the
+// type as the zero character).
 struct ReadBack {
   std::string mac;         // six parts joined by "-"
   std::string ip;          // the switch's own address, dotted
@@ -61,7 +62,9 @@ struct ReadBack {
 // Fills every group the read-back covers: a box whose part is missing is
 // emptied, the port and the baud rate take their texts as they came, an
 // absent or unknown type selects wireless, an absent flag clears every box.
-// The switch address and the idle texts are left alone.
-void apply_read_back(const ReadBack& reply, SettingsForm& form);
+// The one blank that ends every received text, held by the reply's last
+// field, is no part of its value and is dropped first. The switch address
+// and the idle texts are left alone.
+void apply_read_back(ReadBack reply, SettingsForm& form);
 
 }  // namespace wuqset

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ using platform::ui::to_screen;
 
 QString utf8(const char* text) { return QString::fromUtf8(text); }
 QString utf8(const std::string& text) { return QString::fromStdString(text); }
+
+constexpr int kOctetDigits = 3;
 
 }  // namespace
 
@@ -108,12 +111,19 @@ void w_main::set_up_fields() {
   // An octet field takes up to three digits with a value up to 255.
   const QRegularExpression octet(QStringLiteral("|[0-9]{1,2}|[01][0-9]{2}|2[0-4][0-9]|25[0-5]"));
   for (const auto* group : {&fields_.server_ip, &fields_.ip, &fields_.gateway, &fields_.netmask})
-    for (QLineEdit* e : *group) e->setValidator(new QRegularExpressionValidator(octet, e));
+    for (QLineEdit* e : *group) {
+      e->setMaxLength(kOctetDigits);
+      e->setValidator(new QRegularExpressionValidator(octet, e));
+    }
   ui_->em_15->setText(QString::number(wuq::n_cst_sockhub::sockhub_port));
 
   for (QLineEdit* e : fields_.mac) platform::ui::refuse_characters(e);
   for (QLineEdit* e : fields_.idle) platform::ui::refuse_characters(e);
   platform::ui::refuse_characters(ui_->ddlb_2->lineEdit());
+  // Completed inline, an address typed while a longer one that begins with
+  // it is listed would become that one, and every command would go to a
+  // switch the user did not type.
+  ui_->ddlb_2->setCompleter(nullptr);
 }
 
 void w_main::wire() {
@@ -234,6 +244,17 @@ void show_texts(const std::array<QLineEdit*, N>& boxes, const std::array<std::st
   for (std::size_t k = 0; k < N; ++k) boxes[k]->setText(to_screen(parts[k]));
 }
 
+// setText cuts a text to the box's length limit, which is there for typing:
+// an octet the switch reported is shown whole, so that what the user sees is
+// what the checks before sending see, and refuse.
+void show_octets(const std::array<QLineEdit*, 4>& boxes, const Octets& parts) {
+  for (std::size_t k = 0; k < boxes.size(); ++k) {
+    const QString text = to_screen(parts[k]);
+    boxes[k]->setMaxLength(std::max(kOctetDigits, static_cast<int>(text.size())));
+    boxes[k]->setText(text);
+  }
+}
+
 }  // namespace
 
 SettingsForm w_main::read_form() const {
@@ -254,11 +275,11 @@ SettingsForm w_main::read_form() const {
 
 void w_main::show_read_back(const SettingsForm& f) {
   show_texts(fields_.mac, f.mac);
-  show_texts(fields_.server_ip, f.server_ip);
+  show_octets(fields_.server_ip, f.server_ip);
   ui_->em_15->setText(to_screen(f.server_port));
-  show_texts(fields_.ip, f.ip);
-  show_texts(fields_.gateway, f.gateway);
-  show_texts(fields_.netmask, f.netmask);
+  show_octets(fields_.ip, f.ip);
+  show_octets(fields_.gateway, f.gateway);
+  show_octets(fields_.netmask, f.netmask);
   (f.wired ? ui_->rb_1 : ui_->rb_2)->setChecked(true);
 
   // A rate the list does not hold is added, so the box shows what the

@@ -1,6 +1,8 @@
 #include "platform/ui/program.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +34,13 @@ bool env_set(const char* name) {
 
 }  // namespace
 
+bool install_qt_translations() {
+  auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+  if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return false;
+  return QCoreApplication::installTranslator(translator.release());
+}
+
 int run_program(int argc, char** argv, const char* name,
                 const std::function<std::unique_ptr<QWidget>()>& make_main_window) {
   g_name = name;
@@ -43,6 +52,7 @@ int run_program(int argc, char** argv, const char* name,
   qInstallMessageHandler(previous);
   QApplication::setApplicationName(QString::fromUtf8(name));
   install_font_substitutions();
+  install_qt_translations();
 
   std::unique_ptr<QWidget> window = make_main_window();
   window->show();

@@ -113,6 +113,36 @@ TEST(ReadBack, EmptiesWhatAShortReplyLacks) {
   EXPECT_FALSE(f.wired);
 }
 
+TEST(ReadBack, DropsTheBlankThatEndsTheReceivedText) {
+  // The fields as the engine fills them from a reply: every received text
+  // ends with one blank, which the last field the reply carries holds.
+  struct Case {
+    const char* label;
+    ReadBack reply;
+    std::string baud, port;
+    Octets ip;
+  };
+  const std::vector<Case> cases = {
+      // label, the nine fields in reply order, then baud, port and IP parts in the form
+      {"eight fields", {"", "", "", "", "", "16200", '0', "9600 ", ""}, "9600", "16200", {}},
+      {"two fields", {"00-11", "10.1.2.3 ", "", "", "", "", '\0', "", ""}, "", "", {"10", "1", "2", "3"}},
+      {"one blank only", {"", "", "", "", "", "16200", '\0', "9600  ", ""}, "9600 ", "16200", {}},
+      {"earlier fields keep theirs", {"", "10.1.2.3 ", "", "", "", "1 ", '\0', "9600 ", ""}, "9600", "1 ",
+       {"10", "1", "2", "3 "}},
+      // The type's one character took the blank's place; the port keeps its own.
+      {"type last", {"", "", "", "", "", "16200 ", '1', "", ""}, "", "16200 ", {}},
+      {"nine fields", {"", "10.1.2.3", "", "", "", "", '\0', "9600 ", "1 "}, "9600 ", "", {"10", "1", "2", "3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SettingsForm f;
+    apply_read_back(c.reply, f);
+    EXPECT_EQ(f.baud, c.baud);
+    EXPECT_EQ(f.server_port, c.port);
+    EXPECT_EQ(f.ip, c.ip);
+  }
+}
+
 constexpr const char kNotListening[] = "请先启动监听！";
 constexpr const char kNoSwitchTyped[] = "请输入一个交换机IP地址。";
 constexpr const char kNoSwitchChosen[] = "请选择一个交换机IP地址。";

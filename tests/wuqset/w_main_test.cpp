@@ -8,17 +8,22 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -152,6 +157,19 @@ class WuqsetWindow : public ::testing::Test {
     wuqtest::Script script;
     script.settings = settings;
     return script;
+  }
+
+  // The first frame after the first `after` that is no listen announcement:
+  // `head`, its sequence number, the data's length in three digits, `data`.
+  static std::optional<Frame> expect_sent(const SimSwitch& sw, std::size_t after, const std::string& head,
+                                          const std::string& data) {
+    auto f = sw.wait_for([](const Frame& fr) { return fr.kind != FrameKind::Listen; }, 3000, after);
+    EXPECT_TRUE(f.has_value());
+    if (!f) return f;
+    char len[4];
+    std::snprintf(len, sizeof len, "%03zu", data.size());
+    EXPECT_EQ(f->raw, head + f->seq + len + data);
+    return f;
   }
 
   void expect_last_message(const QString& title, Icon icon, const QString& message) {
@@ -403,12 +421,99 @@ TEST_F(WuqsetWindow, ConnectWithAShortReplyEmptiesWhatItLacks) {
   click("cbx_3");
   connect_answered_by(sw, reporting("00-11-22\t10.1.2.3"));
   expect_last_message(kInfoTitle, Icon::Information, u("连接交换机成功。"));
-  // The last field carries the blank with which every received text ends.
+  // The blank that ends every received text is no part of the last field.
   expect_texts({{"sle_5", "00"}, {"sle_6", "11"}, {"sle_7", "22"}, {"sle_8", ""},  {"sle_9", ""},  {"sle_10", ""},
-                {"em_1", "10"},  {"em_2", "1"},   {"em_3", "2"},   {"em_4", "3 "}, {"em_9", ""},   {"em_6", ""},
+                {"em_1", "10"},  {"em_2", "1"},   {"em_3", "2"},   {"em_4", "3"},  {"em_9", ""},   {"em_6", ""},
                 {"em_5", ""},    {"em_17", ""},   {"em_11", ""},   {"em_14", ""},  {"em_15", ""},  {"ddlb_1", ""}});
   expect_wired(false);
   expect_polled("000000000000000");  // cbx_3 was ticked before
+}
+
+TEST_F(WuqsetWindow, TheReceivedTextsLastBlankIsNoPartOfTheLastField) {
+  SimSwitch sw(at("127.0.0.2", true));
+  // Eight fields: the rate is the last.
+  connect_answered_by(sw, reporting("00-11-22-33-44-55\t10.1.2.3\t10.1.2.1\t255.0.0.0\t10.9.8.7\t16200\t0\t9600"));
+  expect_last_message(kInfoTitle, Icon::Information, u("连接交换机成功。"));
+  EXPECT_EQ(text("ddlb_1"), "9600");
+  EXPECT_EQ(get<QComboBox>("ddlb_1")->count(), 8);
+  std::size_t before = sw.frame_count();
+  click("cb_8");
+  expect_last_message(kInfoTitle, Icon::Information, u("设置通讯类型成功。"));
+  expect_sent(sw, before, "confD3", "0\t9600");
+
+  // Four fields: the mask's last octet is the last, and goes out as shown.
+  sw.set_script(reporting("00-11-22-33-44-55\t10.1.2.3\t10.1.2.1\t255.0.0.0"));
+  click("cb_1");
+  expect_last_message(kInfoTitle, Icon::Information, u("连接交换机成功。"));
+  EXPECT_EQ(text("em_17"), "0");
+  before = sw.frame_count();
+  click("cb_7");
+  expect_last_message(kInfoTitle, Icon::Information, u("设置IP地址成功。"));
+  expect_sent(sw, before, "confD1", "10.1.2.3\t10.1.2.1\t255.0.0.0");
+}
+
+TEST_F(WuqsetWindow, AReadBackIsShownWholeAndRefusedWhenSent) {
+  SimSwitch sw(at("127.0.0.2", true));
+  connect_answered_by(sw, reporting("00-11-22-33-44-55\t10.1.2.1000\t10.1.2.1\t255.0.0.0\t1000.9.8.7\t123456\t0\t"
+                                    "9600\t0"));
+  expect_last_message(kInfoTitle, Icon::Information, u("连接交换机成功。"));
+  expect_texts({{"em_4", "1000"}, {"em_11", "1000"}, {"em_15", "123456"}});
+
+  const std::size_t sent = sw.frame_count();
+  struct Step {
+    std::function<void()> first;
+    const char* button;
+    const char* message;
+  };
+  const Step steps[] = {
+      {[] {}, "cb_7", "请输入完整的IP地址。"},
+      {[] {}, "cb_3", "请输入完整的IP地址。"},
+      {[&] { retype("em_11", "10"); }, "cb_3", "请输入有效的端口号。"},
+      {[&] { click("cb_5"); }, "cb_5", "请输入有效的端口号。"},  // disconnected, then listening on the port shown
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.button);
+    s.first();
+    messages.clear();
+    click(s.button);
+    expect_last_message(kInfoTitle, Icon::Stop, u(s.message));
+  }
+  EXPECT_EQ(text("cb_5"), u("监听"));
+  wuqtest::pump(kRegistrySecondMs);
+  EXPECT_EQ(sw.frame_count(), sent);
+
+  // A read-back that fits gives the boxes their typing limit back.
+  sw.set_script(reporting("00-11-22-33-44-55\t10.1.2.3\t10.1.2.1\t255.0.0.0\t10.9.8.7\t16200\t0\t9600\t0"));
+  retype("em_15", "16200");
+  listen();
+  click("cb_1");
+  expect_last_message(kInfoTitle, Icon::Information, u("连接交换机成功。"));
+  expect_texts({{"em_4", "3"}, {"em_11", "10"}, {"em_15", "16200"}});
+  EXPECT_EQ(get<QLineEdit>("em_4")->maxLength(), 3);
+  EXPECT_EQ(get<QLineEdit>("em_11")->maxLength(), 3);
+}
+
+TEST_F(WuqsetWindow, TheSwitchBoxUsesExactlyWhatIsTyped) {
+  SimSwitch listed(at("127.0.0.22"));
+  SimSwitch typed(at("127.0.0.2"));
+  connect_to(listed);
+  // The listed address begins with the typed one: nothing completes it.
+  // Typed into the box with the focus, in the active window, as by a user.
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  click("ddlb_2");
+  ASSERT_TRUE(get<QWidget>("ddlb_2")->hasFocus());
+  retype("ddlb_2", "127.0.0.2");
+  EXPECT_EQ(text("ddlb_2"), "127.0.0.2");
+  click("cb_1");
+  expect_last_message(kInfoTitle, Icon::Information, u("连接交换机成功。"));
+  click("cb_6");
+  expect_last_message(kInfoTitle, Icon::Information, u("设置轮询标志成功。"));
+
+  ASSERT_EQ(typed.frame_count(), 2U);
+  EXPECT_EQ(typed.frames()[0].func, "6");
+  EXPECT_EQ(typed.frames()[1].func, "4");
+  EXPECT_EQ(listed.frame_count(), 0U);
 }
 
 TEST_F(WuqsetWindow, ConnectShowsARateTheListLacks) {
@@ -477,11 +582,8 @@ TEST_F(WuqsetWindow, SettingButtonsSendTheirGroupAndReport) {
       messages.clear();
       click(c.button);
       expect_last_message(kInfoTitle, answer_ok ? Icon::Information : Icon::Stop, u(answer_ok ? c.ok : c.failed));
-      const auto f = sw.wait_for([](const Frame& fr) { return fr.kind != FrameKind::Listen; }, 3000, before);
+      const auto f = expect_sent(sw, before, c.head, c.data);
       ASSERT_TRUE(f.has_value());
-      char len[4];
-      std::snprintf(len, sizeof len, "%03zu", c.data.size());
-      EXPECT_EQ(f->raw, c.head + f->seq + len + c.data);
       EXPECT_EQ(f->via, c.broadcast ? wuqtest::Via::Broadcast : wuqtest::Via::Unicast);
     }
   }
@@ -535,6 +637,31 @@ TEST_F(WuqsetWindow, ClosingDuringACommandWaitsForIt) {
   sw.send_heartbeat();
   wuqtest::pump(2 * kRegistrySecondMs);
   EXPECT_EQ(get<platform::ui::LogList>("lb_1")->count(), logged);
+}
+
+// Without a recorder: the message box as the user sees it, and a line
+// edit's context menu, in the window's language.
+TEST(WuqsetWindowLanguage, StandardTextsAreChinese) {
+  wuqset::w_main w(quick_variant());
+  w.show();
+  QString ok;
+  QTimer answer;
+  answer.setInterval(10);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    answer.stop();
+    ok = box->button(QMessageBox::Ok)->text();
+    box->button(QMessageBox::Ok)->click();
+  });
+  answer.start();
+  QTest::mouseClick(w.findChild<QWidget*>("cb_2"), Qt::LeftButton);  // no switch heard: refused
+  EXPECT_EQ(ok, u("确定"));
+
+  const std::unique_ptr<QMenu> menu(w.findChild<QLineEdit*>("sle_1")->createStandardContextMenu());
+  ASSERT_FALSE(menu->actions().isEmpty());
+  const QString undo = menu->actions().front()->text();  // followed by its shortcut
+  EXPECT_TRUE(undo.startsWith(u("撤消(&U)"))) << undo.toStdString();
 }
 
 }  // namespace
