@@ -21,6 +21,7 @@
 #include "platform/eventloop.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/message.h"
+#include "platform/ui/program.h"
 #include "tests/support/netguard.h"
 #include "tests/support/program_window.h"
 #include "tests/support/simswitch.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
   platform::prefer_plain_event_loop();
   QApplication app(argc, argv);
   platform::ui::install_font_substitutions();
+  platform::ui::install_qt_translations();
   const QDir out(QString::fromLocal8Bit(argv[1]));
   int failed = 0;
   for (const Shot& shot : shots) {
