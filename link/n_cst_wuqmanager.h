@@ -132,7 +132,8 @@ class n_cst_wuqmanager : public n_base {
   // ---- Frames and sequence numbers ---------------------------------------
   // "001" ... "255", then "001" again; one counter for every frame.
   std::string of_getsequ();
-  // 1, 2, 3 ...; after the largest 32-bit key, 1 again.
+  // 1, 2, 3 ...; after the largest 32-bit key, 1 again, then on past every
+  // key that a pending row still holds.
   std::int32_t of_getkey();
 
   // ---- Pending-message table and reply waits ------------------------------
@@ -380,6 +381,10 @@ class n_cst_wuqmanager : public n_base {
   void deliver_request(TerminalRequest request);
   int request_depth_ = 0;
   std::deque<TerminalRequest> deferred_requests_;
+
+  // Whether the pending keys have started again at 1: only then can a new key
+  // meet one still in use.
+  bool keys_wrapped_ = false;
 
   // Registry entry of each address heard, for lookups that do not depend on
   // the registry's size.
