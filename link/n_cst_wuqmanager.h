@@ -114,11 +114,16 @@ class n_cst_wuqmanager : public n_base {
 
   // ---- Receive dispatcher ------------------------------------------------
   // A business window may answer a request inside its handler, and so wait
-  // there while the next request arrives. At most this many deliveries nest;
-  // requests arriving beyond are held, in order, and delivered once the inner
-  // handlers have returned. Held requests beyond the second bound are
-  // dropped, so that a flood cannot exhaust memory either.
-  static constexpr int max_request_depth = 8;
+  // there while the next request arrives. At most this many deliveries nest:
+  // enough for one request from every terminal of two switches at once, each
+  // answered without waiting behind another's reply wait. A level takes a
+  // few kilobytes of stack (under 5 KB in the address sanitizer's build, see
+  // bench/), so the deepest nesting stays far below the user-interface
+  // thread's stack. Requests arriving beyond are held, in order,
+  // and delivered once the inner handlers have returned. Held requests
+  // beyond the second bound are dropped, so that a flood cannot exhaust
+  // memory either.
+  static constexpr int max_request_depth = 64;
   static constexpr std::size_t max_deferred_requests = 16384;
   // One received datagram: sender address and port (unused), and the text as
   // the messenger gives it (a blank in front and one at the end). Heartbeats
