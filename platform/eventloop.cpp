@@ -28,7 +28,9 @@ constexpr int kReadyInARow = 8;
 // turns have all ended by now). A change made since that turn began may be
 // what its wait waits for: it is woken instead, once. Waking at the change
 // itself is not enough, as the turns of a wait nested in this one would use
-// the wake-up up and leave this turn to sleep until its next event.
+// the wake-up up and leave this turn to sleep until its next event. (A loop
+// of another kind running inside the turn, a modal dialog's, blocks here
+// too and takes that one wake-up in the turn's place: it must not spin.)
 void before_blocking() {
   Turn* turn = g_innermost_turn;
   if (turn == nullptr || turn->wakes_seen == g_wakes) return;
