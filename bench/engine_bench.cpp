@@ -5,7 +5,9 @@
 //    once, beside a bare loopback exchange of the same datagrams (blocking
 //    send and receive calls), timed in alternating batches in this one
 //    process; the counter "ratio" is engine time over bare time;
-//  - the dispatcher filing an answer with 1, 1,000 and 10,000 rows pending.
+//  - the dispatcher filing an answer with 1, 1,000 and 10,000 rows pending;
+//  - a burst of requests from every terminal of a switch, each answered inside
+//    its handler, against a switch that never confirms the answers.
 //
 // `engine_bench --syscalls=bare|engine [--count=N]` runs only N exchanges of
 // one kind between two marker calls (write(-1, "wuq-bench-mark", ...)), so
@@ -31,14 +33,18 @@
 #include <vector>
 
 #include "bench/instant_peer.h"
+#include "link/business_window.h"
 #include "link/n_cst_sockhub.h"
 #include "link/n_cst_wuqmanager.h"
 #include "platform/eventloop.h"
 #include "platform/socket_notify.h"
 #include "platform/text.h"
+#include "tests/support/clock_stepper.h"
 #include "tests/support/cpu_time.h"
 #include "tests/support/netguard.h"
 #include "tests/support/program_window.h"
+#include "tests/support/raw_udp.h"
+#include "tests/support/sim_frames.h"
 
 namespace {
 
@@ -177,6 +183,98 @@ void BM_DispatchPending(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DispatchPending)->Arg(1)->Arg(1000)->Arg(10000);
+
+// ---- a burst of terminal requests ----
+
+// A business window that answers every request inside its handler, as a
+// window that confirms what terminals ask would, and notes when each request
+// reached it, how deeply the handlers nested and the stack they took.
+class BurstWindow : public wuq::BusinessWindow {
+ public:
+  BurstWindow(wuq::n_cst_wuqmanager& m, const platform::MsClock& clock) : m_(m), clock_(clock) {}
+  void yvt_work_request(const std::string& ip, std::int16_t term, std::int16_t sequ, const std::string&) override {
+    ++depth_;
+    deepest = std::max(deepest, depth_);
+    if (static_cast<std::size_t>(depth_) > frames_.size())
+      frames_.push_back(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
+    last_delivery_ms = clock_.now_ms();
+    m_.of_workresponse(ip, term, sequ, "1");
+    --depth_;
+    ++answered;
+  }
+  // Stack bytes per nesting level, from the frames of the first and deepest
+  // handlers (the stack grows down).
+  double stack_per_level() const {
+    return frames_.size() < 2 ? 0
+                              : static_cast<double>(frames_.front() - frames_.back()) /
+                                    static_cast<double>(frames_.size() - 1);
+  }
+
+  int answered = 0, deepest = 0;
+  std::uint32_t last_delivery_ms = 0;
+
+ private:
+  wuq::n_cst_wuqmanager& m_;
+  const platform::MsClock& clock_;
+  int depth_ = 0;
+  std::vector<std::uintptr_t> frames_;
+};
+
+constexpr int kTerminals = 31;
+
+// One request from each terminal, sent at once from the switch's address;
+// the switch reads the PC's answers and never confirms one. Counters, in
+// seconds of the manager's clock: last_delivery_s, until the last request
+// reached the window; burst_s, until every handler had returned.
+void run_burst(benchmark::State& state, const platform::MsClock* injected) {
+  const platform::MsClock& clock = injected ? *injected : platform::steady_clock();
+  wuq::WuqVariant v = wuq::WuqVariant::wuqmenu();
+  v.clock = injected;
+  wuqtest::RawUdp silent_switch(kSwitchIp, wuq::n_cst_wuqmanager::wuq_port);
+  Station pc(v);
+  BurstWindow win(pc.manager, clock);
+  pc.manager.of_setbusswin(&win);
+  if (!pc.listening) {
+    state.SkipWithError("cannot open the sockets");
+    return;
+  }
+  const std::string digits = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
+  double last_delivery = 0, burst = 0, stack = 0;
+  int seq = 0, deepest = 0;
+  for (auto _ : state) {
+    win.answered = 0;
+    seq = seq % 255 + 1;
+    const std::uint32_t start = clock.now_ms();
+    for (int term = 1; term <= kTerminals; ++term)
+      silent_switch.send_to("127.0.0.1", wuq::n_cst_sockhub::sockhub_port,
+                            wuqtest::work_request_text(digits.substr(static_cast<std::size_t>(term), 1),
+                                                       platform::text::zero_pad(seq, 3), "call"));
+    if (!wuqtest::pump_until([&] { return win.answered == kTerminals; }, 600'000))
+      state.SkipWithError("the burst did not end");
+    last_delivery += platform::elapsed_ms(start, win.last_delivery_ms) / 1000.0;
+    burst += platform::elapsed_ms(start, clock.now_ms()) / 1000.0;
+    deepest = std::max(deepest, win.deepest);
+    stack = std::max(stack, win.stack_per_level());
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["last_delivery_s"] = last_delivery / n;
+  state.counters["burst_s"] = burst / n;
+  state.counters["deepest"] = deepest;
+  state.counters["stack_per_level_bytes"] = stack;
+}
+
+// On the injected clock: the figures a program would see, whatever the load.
+// The clock moves on by 1 ms at every turn of the event loop.
+void BM_RequestBurst(benchmark::State& state) {
+  platform::ManualClock clock;
+  wuqtest::ClockStepper turns(clock, 1);
+  run_burst(state, &clock);
+}
+BENCHMARK(BM_RequestBurst)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same once on the real clock, as a program runs it.
+void BM_RequestBurstRealClock(benchmark::State& state) { run_burst(state, nullptr); }
+BENCHMARK(BM_RequestBurstRealClock)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- system call counting (bench/syscalls) ----
 

@@ -18,8 +18,20 @@ std::string n_cst_wuqmanager::of_getsequ() {
 
 std::int32_t n_cst_wuqmanager::of_getkey() {
   // Keys stay positive: after the largest one the count starts again at 1.
-  // Rows live for seconds, so no key still waiting is met again.
-  il_key = il_key >= std::numeric_limits<std::int32_t>::max() || il_key < 0 ? 1 : il_key + 1;
+  // From then on a key may still be held by a row that waits (nested waits
+  // keep rows for as long as they last), and two rows with one key would
+  // take each other's answers: such keys are skipped. The table never holds
+  // anything like 2^31 rows, so a free key comes soon.
+  const auto next = [this] {
+    if (il_key >= std::numeric_limits<std::int32_t>::max() || il_key < 0) {
+      il_key = 1;
+      keys_wrapped_ = true;
+    } else {
+      ++il_key;
+    }
+  };
+  next();
+  while (keys_wrapped_ && find_pending(il_key) != 0) next();
   return il_key;
 }
 

@@ -114,11 +114,16 @@ class n_cst_wuqmanager : public n_base {
 
   // ---- Receive dispatcher ------------------------------------------------
   // A business window may answer a request inside its handler, and so wait
-  // there while the next request arrives. At most this many deliveries nest;
-  // requests arriving beyond are held, in order, and delivered once the inner
-  // handlers have returned. Held requests beyond the second bound are
-  // dropped, so that a flood cannot exhaust memory either.
-  static constexpr int max_request_depth = 8;
+  // there while the next request arrives. At most this many deliveries nest:
+  // enough for one request from every terminal of two switches at once, each
+  // answered without waiting behind another's reply wait. A level takes a
+  // few kilobytes of stack (under 5 KB in the address sanitizer's build, see
+  // bench/), so the deepest nesting stays far below the user-interface
+  // thread's stack. Requests arriving beyond are held, in order,
+  // and delivered once the inner handlers have returned. Held requests
+  // beyond the second bound are dropped, so that a flood cannot exhaust
+  // memory either.
+  static constexpr int max_request_depth = 64;
   static constexpr std::size_t max_deferred_requests = 16384;
   // One received datagram: sender address and port (unused), and the text as
   // the messenger gives it (a blank in front and one at the end). Heartbeats
@@ -132,7 +137,8 @@ class n_cst_wuqmanager : public n_base {
   // ---- Frames and sequence numbers ---------------------------------------
   // "001" ... "255", then "001" again; one counter for every frame.
   std::string of_getsequ();
-  // 1, 2, 3 ...; after the largest 32-bit key, 1 again.
+  // 1, 2, 3 ...; after the largest 32-bit key, 1 again, then on past every
+  // key that a pending row still holds.
   std::int32_t of_getkey();
 
   // ---- Pending-message table and reply waits ------------------------------
@@ -380,6 +386,10 @@ class n_cst_wuqmanager : public n_base {
   void deliver_request(TerminalRequest request);
   int request_depth_ = 0;
   std::deque<TerminalRequest> deferred_requests_;
+
+  // Whether the pending keys have started again at 1: only then can a new key
+  // meet one still in use.
+  bool keys_wrapped_ = false;
 
   // Registry entry of each address heard, for lookups that do not depend on
   // the registry's size.

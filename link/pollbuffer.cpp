@@ -55,6 +55,9 @@ std::int16_t n_cst_wuqmanager::of_pushrc(const std::string& as_agentip, const st
   // The acknowledgement and the answer are kept apart, whichever comes
   // first: both can be dispatched before the command looks, and neither may
   // erase the other.
+  // The row's wait may be anywhere on the stack below, behind waits nested
+  // in it since: it is woken wherever it is.
+  platform::wake_waits();
   if (ack_only) {
     t.set(ll_row, c.ackrc, as_rc);
     if (text_is(t.view(ll_row, c.flag), "1")) return success;

@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -10,24 +11,46 @@
 namespace platform {
 namespace {
 
-// Waiting turns of the loop in progress (nested ones included).
-int g_waiting_turns = 0;
+// A waiting turn of the loop in progress; they nest, innermost first.
+struct Turn {
+  std::uint64_t wakes_seen;  // wake_waits() calls this turn has answered
+  Turn* outer;
+};
+Turn* g_innermost_turn = nullptr;
+std::uint64_t g_wakes = 0;
 
 bool (*g_ready_source)() = nullptr;
 // Events dispatched by the ready source since the last turn of the loop.
 int g_ready_in_a_row = 0;
 constexpr int kReadyInARow = 8;
 
+// The dispatcher is about to block, in the innermost waiting turn (its nested
+// turns have all ended by now). A change made since that turn began may be
+// what its wait waits for: it is woken instead, once. Waking at the change
+// itself is not enough, as the turns of a wait nested in this one would use
+// the wake-up up and leave this turn to sleep until its next event. (A loop
+// of another kind running inside the turn, a modal dialog's, blocks here
+// too and takes that one wake-up in the turn's place: it must not spin.)
+void before_blocking() {
+  Turn* turn = g_innermost_turn;
+  if (turn == nullptr || turn->wakes_seen == g_wakes) return;
+  turn->wakes_seen = g_wakes;
+  QAbstractEventDispatcher::instance()->wakeUp();
+}
+
+// Hooks before_blocking to the dispatcher in use (once per dispatcher).
+void watch_blocking() {
+  static QPointer<QAbstractEventDispatcher> s_watched;
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  if (s_watched == dispatcher) return;
+  QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, &before_blocking,
+                   Qt::DirectConnection);
+  s_watched = dispatcher;
+}
+
 }  // namespace
 
-void posted_call_done() {
-  // Qt's own dispatcher runs a turn's posted calls before it blocks in that
-  // same turn, so a waiting turn that ran the call which met a wait's
-  // condition (or which ran a whole nested wait, using up the wake-up timer)
-  // would block on: it is woken instead. Posted calls are few (ticks,
-  // messages), so the wake-up costs nothing on the path of a datagram.
-  if (g_waiting_turns > 0) QAbstractEventDispatcher::instance()->wakeUp();
-}
+void wake_waits() { ++g_wakes; }
 
 void set_ready_source(bool (*dispatch_ready)()) { g_ready_source = dispatch_ready; }
 
@@ -86,9 +109,11 @@ void process_events_for(std::uint32_t max_ms) {
     wake->start(ms);
     s_wake_at = due;
   }
-  ++g_waiting_turns;
+  watch_blocking();
+  Turn turn{g_wakes, g_innermost_turn};
+  g_innermost_turn = &turn;
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  --g_waiting_turns;
+  g_innermost_turn = turn.outer;
 }
 
 }  // namespace platform

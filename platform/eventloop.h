@@ -51,10 +51,14 @@ void process_events_for(std::uint32_t max_ms);
 // false when it knows of none (nullptr: no source).
 void set_ready_source(bool (*dispatch_ready)());
 
-// Called by post_call after each posted call has run: a waiting turn of the
-// loop that ran it then returns instead of blocking, as the call may have met
-// the condition a wait tests.
-void posted_call_done();
+// Something a wait may be waiting for has just happened (an answer filed, a
+// posted call run). Every waiting turn of the loop in progress now returns
+// instead of blocking once control is back in it, however deeply the change
+// was made inside it (a wait started by a queued call or a zero timer, say,
+// whose own turns do not use the wake-up up), so that its wait looks again.
+// Turns that start later look anyway. Costs nothing on the path of a turn
+// that does not block.
+void wake_waits();
 
 template <class Done>
 bool wait_until(Done&& done, std::uint32_t limit_ms, const MsClock& clock, std::uint32_t start_ms) {

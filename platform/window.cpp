@@ -47,7 +47,8 @@ void post_call(std::function<void()> fn) {
       QCoreApplication::instance(),
       [fn = std::move(fn)] {
         fn();
-        posted_call_done();
+        // The call may have met the condition of a wait in progress.
+        wake_waits();
       },
       Qt::QueuedConnection);
 }

@@ -4,36 +4,14 @@
 // the real clock is in tests/link/waits_test.cpp.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "platform/clock.h"
-#include "platform/window.h"
 #include "tests/commands/rig.h"
+#include "tests/support/clock_stepper.h"
 
 namespace commandstest {
 namespace {
 
 constexpr std::uint32_t kStep = 100;
-
-// Moves the clock on by one step at every turn of the event loop while it lives.
-class Stepper {
- public:
-  explicit Stepper(platform::ManualClock& clock) : clock_(clock) { post(); }
-  ~Stepper() { *alive_ = false; }
-  Stepper(const Stepper&) = delete;
-  Stepper& operator=(const Stepper&) = delete;
-
- private:
-  void post() {
-    platform::post_call([this, alive = alive_] {
-      if (!*alive) return;
-      clock_.advance(kStep);
-      post();
-    });
-  }
-  platform::ManualClock& clock_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-};
 
 struct FullWait {
   const char* label;
@@ -59,7 +37,7 @@ TEST(FullWaits, SilenceRunsEveryWaitToItsLimit) {
     wuq::WuqVariant v = c.menu ? wuq::WuqVariant::wuqmenu() : wuq::WuqVariant::wuqset();
     v.clock = &clock;
     Rig rig(v, silent);
-    Stepper stepper(clock);
+    wuqtest::ClockStepper stepper(clock, kStep);
     const std::uint32_t start = clock.now_ms();
     EXPECT_EQ(rig.mgr.of_alarm(kSwitchIp, kPort, c.term), c.result);
     // A wait ends at the first look past its limit: at most one step late.

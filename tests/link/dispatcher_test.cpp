@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/eventloop.h"
 #include "platform/text.h"
 #include "tests/link/link_rig.h"
+#include "tests/support/clock_stepper.h"
 
 namespace {
 
@@ -138,26 +140,66 @@ TEST(Dispatcher, FramesCutShortInsideTheirHeaderAnswerNothing) {
 // A window that answers every request at once, waiting for the switch's
 // confirmation inside its handler, while a flood of further requests is
 // already queued: the handlers must not nest one level per request.
+// The switch confirms each answer (unless told it never does), and the
+// window notes on the manager's clock when each request reached it.
 class AnsweringWindow : public wuq::BusinessWindow {
  public:
-  explicit AnsweringWindow(wuq::n_cst_wuqmanager& m) : m_(m) {}
+  explicit AnsweringWindow(wuq::n_cst_wuqmanager& m, const platform::MsClock& clock = platform::steady_clock())
+      : m_(m), clock_(clock) {}
   void yvt_work_request(const std::string& ip, std::int16_t term, std::int16_t sequ, const std::string&) override {
     ++depth;
     deepest = std::max(deepest, depth);
     requests.push_back(term * 1000 + sequ);
+    delivered_at.push_back(clock_.now_ms());
     const std::string confirmation = " work" + digits.substr(term, 1) + "^" + platform::text::zero_pad(sequ, 3) + "000ok ";
-    platform::post_call([this, ip, confirmation] { m_.yvt_process(ip, 16100, confirmation); });
+    if (switch_confirms) platform::post_call([this, ip, confirmation] { m_.yvt_process(ip, 16100, confirmation); });
     results.push_back(m_.of_workresponse(ip, term, sequ, "done"));
     --depth;
   }
+  bool switch_confirms = true;
   int depth = 0, deepest = 0;
   std::vector<int> requests;
+  std::vector<std::uint32_t> delivered_at;
   std::vector<std::int16_t> results;
   const std::string digits = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
 
  private:
   wuq::n_cst_wuqmanager& m_;
+  const platform::MsClock& clock_;
 };
+
+// One request from each of a switch's 31 terminals at once, against a switch
+// that never confirms the PC's answers: every request reaches the window
+// before the first answer's wait has run out, and the burst is over after
+// about one reply wait rather than one wait after another.
+TEST(Dispatcher, BurstFromEveryTerminalIsDeliveredWithoutWaitingBehindAnswers) {
+  platform::ManualClock clock;
+  wuq::WuqVariant v = WuqVariant::wuqmenu();
+  v.clock = &clock;
+  QuietManager m(v);
+  AnsweringWindow win(m, clock);
+  win.switch_confirms = false;
+  m.of_setbusswin(&win);
+  constexpr int kTerminals = 31;
+  std::vector<int> sent;
+  for (int term = 1; term <= kTerminals; ++term) {
+    sent.push_back(term * 1000 + 7);
+    const std::string text = " work" + win.digits.substr(static_cast<std::size_t>(term), 1) + "?007004call ";
+    platform::post_call([&m, text] { m.yvt_process(kIp, 16100, text); });
+  }
+  wuqtest::ClockStepper turns(clock, 1);
+  ASSERT_TRUE(linktest::pump_until([&] { return win.results.size() == kTerminals; }, 50'000));
+  const std::uint32_t burst_ms = clock.now_ms();
+
+  EXPECT_EQ(win.requests, sent);
+  EXPECT_EQ(win.deepest, kTerminals);
+  ASSERT_EQ(win.delivered_at.size(), std::size_t{kTerminals});
+  EXPECT_LT(win.delivered_at.back(), v.reply_wait_ms);
+  EXPECT_GT(burst_ms, v.reply_wait_ms);
+  EXPECT_LT(burst_ms, 2 * v.reply_wait_ms);
+  EXPECT_EQ(std::count(win.results.begin(), win.results.end(), -1), kTerminals);
+  EXPECT_EQ(m.ids_pollbuffer->row_count(), 0);
+}
 
 TEST(Dispatcher, FloodOfRequestsAnsweredInsideTheirHandlersNestsBoundedly) {
   QuietManager m(linktest::short_waits(WuqVariant::wuqmenu()));

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "tests/link/link_rig.h"
 
@@ -31,6 +32,33 @@ TEST(Frames, KeyAfterTheLargestStartsAgainAtOne) {
   EXPECT_EQ(m.of_getkey(), std::numeric_limits<std::int32_t>::max());
   EXPECT_EQ(m.of_getkey(), 1);
   EXPECT_EQ(m.of_pushmsg("10.0.0.1", "work", "5", "?", "001", ""), 2);
+}
+
+// Rows can wait for as long as nested waits keep them: after the wrap, a key
+// that a row still waiting holds is skipped, so that every wait and every
+// answer still finds its own row.
+TEST(Frames, KeyAfterTheWrapSkipsKeysStillPending) {
+  QuietManager m(linktest::short_waits(WuqVariant::wuqmenu()));
+  constexpr const char* kIp = "10.0.0.1";
+  const auto first = m.of_pushmsg(kIp, "work", "5", "?", "001", "");
+  const auto second = m.of_pushmsg(kIp, "work", "5", "?", "002", "");
+  ASSERT_EQ(first, 1);
+  ASSERT_EQ(second, 2);
+  m.il_key = std::numeric_limits<std::int32_t>::max() - 1;
+  EXPECT_EQ(m.of_pushmsg(kIp, "work", "5", "?", "003", ""), std::numeric_limits<std::int32_t>::max());
+  const auto fresh = m.of_pushmsg(kIp, "work", "5", "?", "004", "");
+  EXPECT_EQ(fresh, 3);
+
+  m.yvt_process(kIp, 16100, " work5!004000fresh ");
+  std::string rc;
+  EXPECT_EQ(m.of_popuprc(fresh, rc), 1);
+  EXPECT_EQ(rc, "fresh ");
+  EXPECT_TRUE(pending(m, first).found);
+  EXPECT_EQ(pending(m, first).flag, "");
+  EXPECT_TRUE(pending(m, second).found);
+  EXPECT_EQ(m.ids_pollbuffer->row_count(), 3);
+  // Keys go on rising from there; a key whose row has gone is free again.
+  EXPECT_EQ(m.of_getkey(), 4);
 }
 
 TEST(PendingTable, RowRecordsTheFrameWithAnEmptyMark) {

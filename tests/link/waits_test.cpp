@@ -1,6 +1,12 @@
 // The two reply waits: the switch acknowledgement and the final answer.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -163,6 +169,63 @@ TEST(ReplyWaits, NestedWaitTimingOutLeavesTheOuterRowIntact) {
   EXPECT_EQ(m.of_popuprc(outer_key, rc), 1);
   EXPECT_EQ(inner_result, -1);
   EXPECT_EQ(rc, "outer ");
+}
+
+// An answer wakes the wait it answers, whatever kind of queued call
+// dispatched it or started the command that was waiting when it came. The
+// clock stands still except where the answer sets it to 351 ms; only an
+// alarm that stands for the manager's next tick (at 851 ms) would move it
+// on, so the clock at the end of the wait tells which of the two ended it.
+TEST(ReplyWaits, EveryDispatchedAnswerWakesTheWaitItAnswers) {
+  using Queue = std::function<void(std::function<void()>)>;
+  const struct Origin {
+    const char* label;
+    Queue queue;
+  } origins[] = {
+      {"posted call", [](std::function<void()> fn) { platform::post_call(std::move(fn)); }},
+      {"queued invocation",
+       [](std::function<void()> fn) {
+         QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
+       }},
+      {"zero timer", [](std::function<void()> fn) { QTimer::singleShot(0, std::move(fn)); }},
+  };
+  for (const Origin& origin : origins) {
+    for (const bool nested_command : {false, true}) {
+      SCOPED_TRACE(std::string(origin.label) + (nested_command ? ", command waiting inside" : ", answer alone"));
+      platform::ManualClock clock;
+      WuqVariant v = WuqVariant::wuqmenu();  // waits far longer than the alarm
+      v.clock = &clock;
+      QuietManager m(v);
+      const auto outer_key = push_command(m, "5", "001");
+      const auto answer_outer = [&] {
+        clock.set(351);
+        m.yvt_process(kIp, 16100, " work5!001000outer ");
+      };
+      std::int16_t inner_result = 0;
+      origin.queue([&] {
+        if (!nested_command) return answer_outer();
+        // A second command waits; both answers come inside its wait.
+        const auto inner_key = push_command(m, "5", "002");
+        platform::post_call([&] {
+          answer_outer();
+          m.yvt_process(kIp, 16100, " work5!002000inner ");
+        });
+        std::string rc;
+        inner_result = m.of_popuprc(inner_key, rc);
+      });
+      auto next_tick = std::make_unique<QTimer>();
+      next_tick->setSingleShot(true);
+      QObject::connect(next_tick.get(), &QTimer::timeout, [&] { clock.set(851); });
+      next_tick->start(1000);
+
+      std::string rc;
+      EXPECT_EQ(m.of_popuprc(outer_key, rc), 1);
+      EXPECT_EQ(rc, "outer ");
+      EXPECT_EQ(clock.now_ms(), 351u);
+      EXPECT_EQ(inner_result, nested_command ? 1 : 0);
+      EXPECT_EQ(m.ids_pollbuffer->row_count(), 0);
+    }
+  }
 }
 
 // Each program's own wait lengths, on an injected clock: a wait still looks

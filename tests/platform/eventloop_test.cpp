@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QTimer>
+
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -65,6 +69,33 @@ TEST(EventLoop, AWaitEndsInTheTurnThatRanThePostedCallAnsweringIt) {
     flag = true;
   });
   EXPECT_TRUE(platform::wait_until([&] { return flag; }, 100'000, clock));
+}
+
+// A change announced with wake_waits() inside a wait nested in a queued
+// invocation (which, unlike post_call, announces nothing when it returns):
+// the nested wait's turns must not use up the outer wait's wake-up. Only the
+// change or the alarm can end the outer wait, whose clock never moves.
+TEST(EventLoop, AWakeFromANestedWaitReachesTheOuterWait) {
+  const platform::ManualClock clock;
+  bool flag = false, inner_done = false, alarm = false;
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [&] {
+        platform::post_call([&] {
+          flag = true;
+          platform::wake_waits();
+          inner_done = true;
+        });
+        platform::wait_until([&] { return inner_done; }, 100'000, clock);
+      },
+      Qt::QueuedConnection);
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] { alarm = true; });
+  guard.start(1000);
+  EXPECT_TRUE(platform::wait_until([&] { return flag || alarm; }, 100'000, clock));
+  EXPECT_TRUE(flag);
+  EXPECT_FALSE(alarm);
 }
 
 TEST(EventLoop, WaitRunsToItsLimitWithoutSpinning) {
