@@ -387,6 +387,35 @@ TEST(MenuFile, SaveKeepsModeAndOwnerAndWritesInPlaceInAReadOnlyFolder) {
   }
 }
 
+// Written in place, a failed save can leave the file cut short: it is this
+// program's own write, so the next save writes the file whole.
+TEST(MenuFile, FailedSaveInPlaceIsMadeGoodByTheNext) {
+  QTemporaryDir dir;
+  const QString path = menu_file_path(dir.path());
+  const QByteArray folder = QFile::encodeName(dir.path());
+  write_file(path, kHeading);
+  MenuFile file(path);
+  MenuList list;
+  ASSERT_EQ(file.load(list).status, FileResult::ok);
+  list.append({null, "A", "!", "a", std::string(64 * 1024, 'x')});
+  ASSERT_EQ(chmod(folder.constData(), 0555), 0);
+  FileResult failed;
+  FileResult saved;
+  {
+    const AsOrdinaryUser user;
+    {
+      const FileSizeLimit limit(4096);
+      failed = file.save(list);
+    }
+    saved = file.save(list);
+  }
+  chmod(folder.constData(), 0700);
+  EXPECT_EQ(failed.status, FileResult::failed);
+  EXPECT_EQ(failed.reason.toStdString(), QString::fromLocal8Bit(std::strerror(EFBIG)).toStdString());
+  EXPECT_EQ(saved.status, FileResult::ok) << saved.reason.toStdString();
+  EXPECT_EQ(read_file(path), kHeading + "\tA\t!\ta\t" + std::string(64 * 1024, 'x') + "\r\n");
+}
+
 TEST(MenuFile, ReadOnlyFileOfAnOrdinaryUserIsNotReplaced) {
   QTemporaryDir dir;
   const QString path = menu_file_path(dir.path());
