@@ -2,10 +2,18 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
 
 #include "platform/text.h"
 
@@ -22,7 +30,88 @@ void append_field(std::string& out, const platform::Nullable<std::string>& value
   if (value) out += *value;
 }
 
+// File systems keep modification times no finer than this (two seconds on
+// the coarsest); a write within it of another may leave the time unchanged.
+constexpr std::int64_t racy_window_ns = 2'000'000'000;
+
+std::int64_t now_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::size_t content_hash(QByteArrayView bytes) { return qHash(bytes, 0); }
+
+QString system_reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// The system's own words for a failed file operation: the errno of the call
+// that failed, else what the file says; never the "Unknown error" a short
+// write leaves in Qt's error text.
+QString failure_reason(int error, const QFileDevice& file) {
+  if (error != 0) return system_reason(error);
+  if (file.error() != QFileDevice::NoError && !file.errorString().isEmpty()) return file.errorString();
+  return QStringLiteral("写入未完成");
+}
+
+// The replacing file takes the replaced one's owner (where this process may
+// give it away) and permission bits; the bits come last, since a change of
+// owner clears set-user-ID bits. Failures leave the defaults: the content is
+// what matters.
+void keep_owner_and_mode(int fd, const struct stat& old) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return;
+  if ((st.st_uid != old.st_uid || st.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    [[maybe_unused]] const int group_only = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  }
+  [[maybe_unused]] const int mode = ::fchmod(fd, old.st_mode & 07777);
+}
+
 }  // namespace
+
+MenuFile::Stamp MenuFile::stamp_of(const struct stat& st) {
+  return {true, static_cast<std::int64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+          static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+// Reads the file whole if it is a regular file. Opened without waiting, so a
+// named pipe without a writer cannot hold the program; checked again on the
+// open file, so nothing swapped in between is read.
+MenuFile::Read MenuFile::read_file(const QString& path) {
+  Read read;
+  const QByteArray name = QFile::encodeName(path);
+  struct stat st {};
+  if (::stat(name.constData(), &st) != 0) {
+    read.reason = system_reason(errno);
+    return read;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    read.reason = not_a_file;
+    return read;
+  }
+  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    read.reason = system_reason(errno);
+    return read;
+  }
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    read.reason = file.errorString();
+    return read;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    read.reason = not_a_file;
+    return read;
+  }
+  read.bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    read.reason = file.errorString();
+    return read;
+  }
+  // Taken after the read, so a write during it shows as a change later.
+  if (::fstat(fd, &st) == 0) read.stamp = stamp_of(st);
+  return read;
+}
 
 QString menu_file_path(const QString& dir) { return QDir(dir).filePath(QString::fromLatin1(menu_file_name)); }
 
@@ -38,7 +127,8 @@ MenuItem parse_menu_line(std::string_view line) {
     line.remove_prefix(tab + 1);
   }
   fields[count++] = line;
-  item.seq = seq_from_text(fields[0]);
+  item.fields = static_cast<int>(count);
+  item.seq = field_value(fields[0]);
   if (count > 1) item.fn1 = field_value(fields[1]);
   if (count > 2) item.fn2 = field_value(fields[2]);
   if (count > 3) item.menuitem = field_value(fields[3]);
@@ -50,18 +140,18 @@ std::vector<MenuItem> parse_menu_text(std::string_view text) {
   std::vector<MenuItem> items;
   items.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
   std::size_t start = 0;
-  bool heading = true;
+  bool first = true;
   while (start < text.size()) {
-    auto end = text.find('\n', start);
+    // LF, CR LF and a lone CR each end a line.
+    auto end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (heading) {
-      heading = false;
-    } else if (!platform::text::is_blank(line)) {
-      items.push_back(parse_menu_line(line));
-    }
+    const std::string_view line = text.substr(start, end - start);
+    start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+    // The heading never begins with TAB; an item line this program wrote
+    // always does, so a file without its heading keeps its first item.
+    const bool heading = first && !line.starts_with('\t');
+    first = false;
+    if (!heading && !platform::text::is_blank(line)) items.push_back(parse_menu_line(line));
   }
   return items;
 }
@@ -71,7 +161,7 @@ std::string menu_text(const MenuList& list) {
   std::size_t total = menu_file_heading.size() + 2;
   for (long r = 1; r <= list.row_count(); ++r) {
     const MenuItem& item = *list.item(r);
-    total += 11 + 6 + size(item.fn1) + size(item.fn2) + size(item.menuitem) + size(item.progdata);
+    total += 6 + size(item.seq) + size(item.fn1) + size(item.fn2) + size(item.menuitem) + size(item.progdata);
   }
   std::string text;
   text.reserve(total);  // one allocation, however long the menu
@@ -79,15 +169,20 @@ std::string menu_text(const MenuList& list) {
   text += "\r\n";
   for (long r = 1; r <= list.row_count(); ++r) {
     const MenuItem& item = *list.item(r);
-    if (item.seq) text += std::to_string(*item.seq);
-    text += '\t';
-    append_field(text, item.fn1);
-    text += '\t';
-    append_field(text, item.fn2);
-    text += '\t';
-    append_field(text, item.menuitem);
-    text += '\t';
-    append_field(text, item.progdata);
+    const platform::Nullable<std::string>* columns[] = {&item.fn1, &item.fn2, &item.menuitem, &item.progdata};
+    // As many fields as the line held when read, and more only for a value.
+    int fields = std::clamp(item.fields, 1, 5);
+    for (int c = 4; c >= fields; --c) {
+      if (*columns[c - 1]) {
+        fields = c + 1;
+        break;
+      }
+    }
+    append_field(text, item.seq);
+    for (int c = 1; c < fields; ++c) {
+      text += '\t';
+      append_field(text, *columns[c - 1]);
+    }
     text += "\r\n";
   }
   return text;
@@ -96,37 +191,95 @@ std::string menu_text(const MenuList& list) {
 FileResult MenuFile::load(MenuList& list) {
   list.assign({});
   unreadable_.clear();
-  const QFileInfo info(path_);
-  if (!info.exists() && !info.isSymLink()) return {FileResult::missing, {}};
-  QFile file(path_);
-  QString reason;
-  if (info.isDir()) {
-    reason = QStringLiteral("Is a directory");
-  } else if (!file.open(QIODevice::ReadOnly)) {
-    reason = file.errorString();
-  } else {
-    const QByteArray bytes = file.readAll();
-    if (file.error() == QFileDevice::NoError) {
-      list.assign(parse_menu_text(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
-      return {};
-    }
-    reason = file.errorString();
+  known_ = {};
+  const QByteArray name = QFile::encodeName(path_);
+  struct stat st {};
+  if (::stat(name.constData(), &st) != 0 && errno == ENOENT && ::lstat(name.constData(), &st) != 0) {
+    return {FileResult::missing, {}};  // a link to nothing is no missing file
   }
-  unreadable_ = reason.isEmpty() ? QStringLiteral("unknown error") : reason;
-  return {FileResult::failed, unreadable_};
+  Read read = read_file(path_);
+  if (!read.reason.isEmpty()) {
+    unreadable_ = read.reason;
+    return {FileResult::failed, unreadable_};
+  }
+  known_ = {read.stamp, content_hash(read.bytes), now_ns()};
+  list.assign(parse_menu_text(std::string_view(read.bytes.constData(), static_cast<std::size_t>(read.bytes.size()))));
+  return {};
 }
 
-FileResult MenuFile::save(const MenuList& list) const {
+QString MenuFile::changed_on_disk() const {
+  const QByteArray name = QFile::encodeName(path_);
+  struct stat st {};
+  if (::stat(name.constData(), &st) != 0) {
+    // Gone: nothing stored there is lost by writing the list again.
+    return errno == ENOENT ? QString() : system_reason(errno);
+  }
+  if (!S_ISREG(st.st_mode)) return not_a_file;
+  if (!known_.stamp.exists || stamp_of(st) != known_.stamp) return changed_elsewhere;
+  // A write that lands within the file system's time resolution of the one
+  // remembered leaves size and time as they were: only the content tells.
+  if (known_.stamp.mtime_ns <= known_.seen_ns - racy_window_ns) return {};
+  const Read read = read_file(path_);
+  if (!read.reason.isEmpty()) return read.reason;
+  return content_hash(read.bytes) == known_.hash ? QString() : changed_elsewhere;
+}
+
+FileResult MenuFile::save(const MenuList& list) {
+  // A file-size limit must make the write fail (EFBIG), not end the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (!unreadable_.isEmpty()) return {FileResult::refused, unreadable_};
+  if (const QString changed = changed_on_disk(); !changed.isEmpty()) return {FileResult::refused, changed};
+
+  const QByteArray name = QFile::encodeName(path_);
+  struct stat old {};
+  const bool replaces = ::stat(name.constData(), &old) == 0;
+  // A file this process may not write is not replaced, even where the
+  // folder would let a new file take its place.
+  if (replaces && ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0) {
+    return {FileResult::failed, system_reason(errno)};
+  }
   const std::string text = menu_text(list);
   QSaveFile file(path_);
-  if (!file.open(QIODevice::WriteOnly)) return {FileResult::failed, file.errorString()};
-  if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-    const QString reason = file.errorString();
+  file.setDirectWriteFallback(true);
+  errno = 0;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return {FileResult::failed, failure_reason(errno, file)};
+  const int fd = file.handle();
+  struct stat opened {};
+  const bool in_place =
+      ::fstat(fd, &opened) == 0 && replaces && opened.st_dev == old.st_dev && opened.st_ino == old.st_ino;
+  if (replaces && !in_place) keep_owner_and_mode(fd, old);
+
+  const auto fail = [&](int error) -> FileResult {
+    const QString reason = failure_reason(error, file);
     file.cancelWriting();
+    // Written in place, the file now holds this program's own broken write:
+    // the next save may replace it.
+    if (in_place) {
+      const Read read = read_file(path_);
+      if (read.reason.isEmpty()) known_ = {read.stamp, content_hash(read.bytes), now_ns()};
+    }
     return {FileResult::failed, reason};
+  };
+  // Unbuffered, every byte reaches the system in these calls; a short write
+  // is followed by one that fails with the system's reason.
+  const char* data = text.data();
+  qint64 left = static_cast<qint64>(text.size());
+  while (left > 0) {
+    errno = 0;
+    const qint64 written = file.write(data, left);
+    if (written <= 0) return fail(errno);
+    data += written;
+    left -= written;
   }
-  if (!file.commit()) return {FileResult::failed, file.errorString()};
+  errno = 0;
+  if (!file.flush() || file.error() != QFileDevice::NoError) return fail(errno);
+  // Some file systems report a full disk only when the data goes to the disk.
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return fail(errno);
+  struct stat done {};
+  if (::fstat(fd, &done) != 0) return fail(errno);
+  errno = 0;
+  if (!file.commit()) return {FileResult::failed, failure_reason(errno, file)};
+  known_ = {stamp_of(done), content_hash(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))), now_ns()};
   return {};
 }
 

@@ -5,15 +5,24 @@
 // A page-flow text holds TABs of its own, so at load the first four TABs of a
 // line separate the columns and everything after the fourth is progdata,
 // TABs included; a flow comes back byte for byte and a plain line keeps the
-// plain layout. Lines end in CR LF when written; LF alone is read as well.
-// A value holding a line end of its own cannot be kept in this layout.
+// plain layout. Lines end in CR LF when written; LF, CR LF and a lone CR all
+// end a line when read. A value holding a line end of its own cannot be kept
+// in this layout.
+//
+// Every item line this program writes begins with TAB (its seq is empty) and
+// the heading never does, so a first line that begins with TAB is an item of
+// a file written without a heading.
+#include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "wuqmenu/menu_list.h"
+
+struct stat;
 
 namespace wuqmenu {
 
@@ -25,14 +34,23 @@ struct FileResult {
     ok,
     missing,  // load: there is no file (the list starts empty; not an error)
     failed,   // the file could not be read or written; `reason` says why
-    refused,  // save: the file could not be read at open and is not overwritten
+    refused,  // save: the file is not overwritten, because it could not be
+              // read at open, is no regular file, or was changed on disk by
+              // another program since this one last read or wrote it
   };
   Status status = ok;
   QString reason;  // the system's reason, for the user
 };
 
+// What a save gives as its reason when the file changed on disk.
+inline const QString changed_elsewhere = QStringLiteral("文件已被其他程序修改，未覆盖");
+// What a load or save gives as its reason for a path that is no regular file.
+inline const QString not_a_file = QStringLiteral("不是普通文件");
+
 // One menu file. Remembers a read failure at load, so that a file that
-// exists but could not be read is never replaced by what the list holds.
+// exists but could not be read is never replaced by what the list holds, and
+// what it last read or wrote, so that a file another program has changed
+// since is never replaced either.
 class MenuFile {
  public:
   explicit MenuFile(QString path) : path_(std::move(path)) {}
@@ -42,17 +60,53 @@ class MenuFile {
   // Replaces the list's rows with the file's items (the heading line and
   // blank lines, empty or of spaces alone, skipped; every other line one item;
   // a short line leaves its missing columns without value; an empty field is
-  // read as no value). On `missing` and `failed` the list is left empty.
+  // read as no value). Only a regular file is read; a named pipe or a device
+  // is `failed` at once, without waiting for a writer. On `missing` and
+  // `failed` the list is left empty.
   FileResult load(MenuList& list);
 
   // Writes the whole list through a temporary file that replaces the old one
-  // only once it is complete, so a failed save leaves the old file whole.
-  // `refused` after a failed load. The list is not touched.
-  FileResult save(const MenuList& list) const;
+  // only once every byte is written and flushed, so a failed save leaves the
+  // old file byte for byte. Where the folder takes no new file but the menu
+  // file is writable, the file is written in place instead (a failure there
+  // can leave it cut short; the next save writes it whole). The replaced
+  // file's permission bits, and its owner where this process may set it,
+  // are kept. `refused` after a failed load, for a path that is no regular
+  // file, and when the file changed on disk since the last load or save.
+  // A file-size limit gives `failed` (the save ignores SIGXFSZ for the
+  // process, so the limit cannot end the program). The list is not touched.
+  FileResult save(const MenuList& list);
 
  private:
+  // What a stat tells of the file, as far as a change shows in it.
+  struct Stamp {
+    bool exists = false;
+    std::int64_t size = 0;
+    std::int64_t mtime_ns = 0;
+    std::uint64_t dev = 0;
+    std::uint64_t ino = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  // The file as this program last read or wrote it.
+  struct Known {
+    Stamp stamp;
+    std::size_t hash = 0;      // of the content
+    std::int64_t seen_ns = 0;  // wall clock when it was taken
+  };
+  struct Read {
+    QByteArray bytes;
+    Stamp stamp;
+    QString reason;  // empty when read
+  };
+  static Stamp stamp_of(const struct stat& st);
+  static Read read_file(const QString& path);
+  // Empty when the file on disk is what `known_` says, or is gone; else the
+  // reason not to overwrite it.
+  QString changed_on_disk() const;
+
   QString path_;
   QString unreadable_;  // the reason the load failed; empty when it did not
+  Known known_;
 };
 
 // The menu file's full name in `dir` (the working directory at open).

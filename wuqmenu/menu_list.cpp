@@ -8,13 +8,13 @@ namespace wuqmenu {
 
 namespace {
 
-// The member holding a text column (every column but seq).
+// The member holding a column.
 platform::Nullable<std::string> MenuItem::*text_member(Column column) {
   switch (column) {
+    case Column::seq: return &MenuItem::seq;
     case Column::fn1: return &MenuItem::fn1;
     case Column::fn2: return &MenuItem::fn2;
     case Column::menuitem: return &MenuItem::menuitem;
-    case Column::seq:
     case Column::progdata: break;
   }
   return &MenuItem::progdata;
@@ -69,22 +69,14 @@ const MenuItem* MenuList::item(long row) const { return valid(row) ? &items_[row
 platform::Nullable<std::string> MenuList::get(long row, Column column) const {
   const MenuItem* it = item(row);
   if (!it) return platform::null;
-  if (column == Column::seq) {
-    if (!it->seq) return platform::null;
-    return std::to_string(*it->seq);
-  }
   return (*it).*text_member(column);
 }
 
 int MenuList::set(long row, Column column, platform::Nullable<std::string> value) {
   if (!valid(row)) return -1;
   MenuItem changed = items_[row - 1];
-  if (column == Column::seq) {
-    changed.seq = value ? seq_from_text(*value) : platform::null;
-    if (value && !changed.seq) return -1;
-  } else {
-    changed.*text_member(column) = std::move(value);
-  }
+  if (column == Column::seq && value && !seq_from_text(*value)) return -1;
+  changed.*text_member(column) = std::move(value);
   return set_item(row, std::move(changed));
 }
 

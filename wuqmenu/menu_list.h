@@ -26,11 +26,16 @@ namespace wuqmenu {
 enum class Column { seq, fn1, fn2, menuitem, progdata };
 
 struct MenuItem {
-  platform::Nullable<std::int32_t> seq;  // never given a value by the program
+  // Never given a value by the program; a number column, but kept as the
+  // file's text so that whatever a line held there is written back as read.
+  platform::Nullable<std::string> seq;
   platform::Nullable<std::string> fn1;   // first-level code, 1 byte
   platform::Nullable<std::string> fn2;   // "!" function item, "+" sub-menu, else a second-level code
   platform::Nullable<std::string> menuitem;  // name on the terminal
   platform::Nullable<std::string> progdata;  // page-flow text
+  // How many of the five fields the item's line in the file held: a short
+  // line is written back short. Every item this program makes has all five.
+  int fields = 5;
 
   bool operator==(const MenuItem&) const = default;
 };
@@ -63,7 +68,7 @@ class MenuList : public QAbstractTableModel {
   // The item at `row`; nullptr for a row that does not exist.
   const MenuItem* item(long row) const;
   // One column of `row`; null for a bad row as for a column without a value.
-  // The number column `seq` is given as its decimal text.
+  // The number column `seq` is given as its text.
   platform::Nullable<std::string> get(long row, Column column) const;
   // 1, or -1 for a bad row (or a `seq` text that is not a whole number).
   int set(long row, Column column, platform::Nullable<std::string> value);

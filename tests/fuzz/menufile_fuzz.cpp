@@ -1,12 +1,12 @@
 // The menu file as whatever a disk or a hand-edit left in it.
-// Properties: the first line is the heading and is never an item; every
-// other line that is not blank (after one CR before its LF) becomes exactly
-// one item; an item's columns are the line's fields at its first four TABs,
-// nothing cut, an empty field without value, progdata everything after the
-// fourth TAB with its TABs byte for byte; saving what loaded and loading the
-// save gives the same items, and a second save writes the same bytes (the
-// file is a fixed point after one round); the file on disk loads and saves as
-// the text does; the download record of each item is its row number from 0,
+// Properties: lines end at LF, CR LF or a lone CR; the first line is the
+// heading unless it begins with TAB; every other line that is not blank
+// becomes exactly one item; an item's columns are the line's fields at its
+// first four TABs, nothing cut, seq its text as it stands, an empty field
+// without value, progdata everything after the fourth TAB with its TABs byte
+// for byte; a save writes the heading and every item line as it was read,
+// loading the save gives the same items, and a second save writes the same
+// bytes; the file on disk loads and saves as the text does; the download record of each item is its row number from 0,
 // the codes, the name and the converted flow, in that order.
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,29 +28,36 @@ using fuzz::check;
 using wuqmenu::MenuItem;
 using Text = platform::Nullable<std::string>;
 
-// The file's lines after the heading that are not blank (empty or spaces
-// alone), each without its line end.
+// The file's item lines, each without its line end: lines end at LF, CR LF
+// or a lone CR; the first line is the heading unless it begins with TAB;
+// blank lines (empty or spaces alone) are no items.
 std::vector<std::string_view> item_lines(std::string_view text) {
   std::vector<std::string_view> lines;
-  bool heading = true;
+  bool first = true;
   while (!text.empty()) {
-    const auto lf = text.find('\n');
-    std::string_view line = text.substr(0, lf);
-    text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const auto end = text.find_first_of("\r\n");
+    const std::string_view line = text.substr(0, end);
+    std::size_t skip = end == std::string_view::npos ? text.size() : end + 1;
+    if (end != std::string_view::npos && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++skip;
+    text.remove_prefix(skip);
+    const bool heading = first && !line.starts_with('\t');
+    first = false;
     if (!heading && line.find_first_not_of(' ') != std::string_view::npos) lines.push_back(line);
-    heading = false;
   }
   return lines;
 }
 
-// One line's item against the line: the text columns present are the fields
-// after the first TAB, up to four of them, joined again by TAB they give the
-// rest of the line whole; absent columns have no value.
+// One line's item against the line: seq is the text before the first TAB;
+// the text columns present are the fields after it, up to four of them,
+// joined again by TAB they give the rest of the line whole; absent columns
+// have no value.
 void check_item(std::string_view line, const MenuItem& item) {
   const auto first_tab = line.find('\t');
+  const std::string_view seq_text = line.substr(0, first_tab);
+  check(item.seq.value_or("") == seq_text && (!item.seq || !item.seq->empty()), "seq is the line's text before the first TAB");
   const Text MenuItem::*columns[] = {&MenuItem::fn1, &MenuItem::fn2, &MenuItem::menuitem, &MenuItem::progdata};
   if (first_tab == std::string_view::npos) {
+    check(item.fields == 1, "a line without TAB is one field");
     for (const auto column : columns) check(!(item.*column), "a line without TAB has only seq");
     return;
   }
@@ -63,6 +70,7 @@ void check_item(std::string_view line, const MenuItem& item) {
     joined += value.value_or("");
     const bool last = i == 3 || rest.find('\t') == std::string_view::npos;
     if (last) {
+      check(item.fields == static_cast<int>(i) + 2, "the item knows how many fields its line held");
       check(value.value_or("") == rest, "the last column present keeps the rest of the line");
       for (std::size_t j = i + 1; j < 4; ++j) check(!(item.*columns[j]), "columns past the line have no value");
       break;
@@ -71,8 +79,6 @@ void check_item(std::string_view line, const MenuItem& item) {
     rest.remove_prefix(rest.find('\t') + 1);
   }
   check(joined == line.substr(first_tab + 1), "no text is cut");
-  const std::string_view seq_text = line.substr(0, first_tab);
-  check(!item.seq || seq_text.find_first_not_of("-0123456789") == std::string_view::npos, "seq only from digits");
 }
 
 // The download record: row number from 0, TAB, fn1 fn2, TAB, menuitem, TAB,
@@ -132,7 +138,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (long r = 1; r <= list.row_count(); ++r) check_record(r, *list.item(r));
 
   const std::string saved = wuqmenu::menu_text(list);
-  check(saved.starts_with(std::string(wuqmenu::menu_file_heading) + "\r\n"), "a save starts with the heading");
+  std::string as_read = std::string(wuqmenu::menu_file_heading) + "\r\n";
+  for (const std::string_view line : lines) {
+    as_read += line;
+    as_read += "\r\n";
+  }
+  check(saved == as_read, "the save is the heading and every item line as read, each ending in CR LF");
   check(wuqmenu::parse_menu_text(saved) == items, "loading the save gives the same items");
   wuqmenu::MenuList again;
   again.assign(wuqmenu::parse_menu_text(saved));

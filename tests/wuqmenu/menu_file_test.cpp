@@ -1,13 +1,29 @@
 // The menu list and the menu file without a window: the line layout, what a
-// save writes, what a load makes of every kind of line, and the failures.
+// save writes, what a load makes of every kind of line, and the failures on
+// real file systems (full, changed by another program, read-only, not a file).
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <iostream>
+#include <optional>
 #include <string>
+#include <thread>
 
+#include "tests/wuqmenu/disk_rig.h"
 #include "tests/wuqmenu/file_size_limit.h"
 #include "wuqmenu/menu_file.h"
 #include "wuqmenu/menu_list.h"
@@ -46,22 +62,71 @@ TEST(MenuLine, FirstFourTabsSeparateTheColumnsAndProgdataKeepsTheRest) {
       {"plain", "\tA\t!\tname\tflow", {null, "A", "!", "name", "flow"}},
       {"flow with TABs", "\tA\t!\tn\t" + kFlow, {null, "A", "!", "n", kFlow}},
       {"empty fields have no value", "\tA\t\t\t", {null, "A", null, null, null}},
-      {"short line", "\tB\t+", {null, "B", "+", null, null}},
-      {"seq only", "7", {7, null, null, null, null}},
-      {"seq not a number", "x\tA\t!\tn\t", {null, "A", "!", "n", null}},
+      {"short line", "\tB\t+", {null, "B", "+", null, null, 3}},
+      {"seq only", "7", {"7", null, null, null, null, 1}},
+      {"seq kept as its text", " 007\tA\t!\tn\t", {" 007", "A", "!", "n", null}},
+      {"seq not a number", "x\tA\t!\tn\t", {"x", "A", "!", "n", null}},
       {"GBK name", "\tA\t1\t" + kGbkTrail5C + "\t", {null, "A", "1", kGbkTrail5C, null}},
   };
   for (const Case& c : cases) EXPECT_EQ(parse_menu_line(c.line), c.want) << c.label;
 }
 
-TEST(MenuText, HeadingSkippedBlankLinesSkippedLfAndCrlfRead) {
-  const auto items = parse_menu_text("\tX\t!\tnot a heading\t\n\tA\t!\ta\t\r\n\r\n\n   \r\n\tB\t+\tb\t$\\a1\tt\r\n\tC\t1\tc");
-  ASSERT_EQ(items.size(), 3u);
-  EXPECT_EQ(items[0].menuitem, N("a"));
-  EXPECT_EQ(items[1].progdata, N("$\\a1\tt"));
-  EXPECT_EQ(items[2].menuitem, N("c"));
-  EXPECT_TRUE(parse_menu_text(kHeading).empty());
-  EXPECT_TRUE(parse_menu_text("").empty());
+TEST(MenuText, LineEndsAndTheHeading) {
+  struct Case {
+    const char* label;
+    std::string text;
+    std::vector<std::string> names;  // menuitem of each item, in order
+  };
+  const Case cases[] = {
+      {"CR LF", "h\r\n\tA\t!\ta\t\r\n\tB\t!\tb\t\r\n", {"a", "b"}},
+      {"LF", "h\n\tA\t!\ta\t\n\tB\t!\tb\t", {"a", "b"}},
+      {"lone CR", "h\r\tA\t!\ta\t\r\tB\t!\tb\t\r", {"a", "b"}},
+      {"mixed", "h\r\tA\t!\ta\t\n\tB\t!\tb\t\r\n\tC\t!\tc", {"a", "b", "c"}},
+      {"CR CR LF is an empty line, then a line end", "h\r\r\n\tA\t!\ta\t\r\r\n", {"a"}},
+      {"blank lines skipped", "h\r\n\r\n\n   \r\tA\t!\ta\t", {"a"}},
+      {"no heading: a first line beginning with TAB is an item", "\tA\t!\ta\t\r\n\tB\t!\tb\t", {"a", "b"}},
+      {"a first line of seq text is the heading", "5\tA\t!\tx\t\r\n\tB\t!\tb\t", {"b"}},
+      {"the written heading", kHeading + "\tA\t!\ta\t", {"a"}},
+      {"heading alone", kHeading, {}},
+      {"empty", "", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> names;
+    for (const MenuItem& item : parse_menu_text(c.text)) names.push_back(item.menuitem.value_or("<none>"));
+    EXPECT_EQ(names, c.names) << c.label;
+  }
+}
+
+// A line that loaded is saved as it stood, only its line end made CR LF; a
+// short line gains a field only for a value given to it.
+TEST(MenuFile, WhatIsReadIsWrittenBack) {
+  const std::string lines[] = {
+      "abc\tA\t!\tn\t", "007\tA\t!\tn\tf", " 5\tA\t!\tn\t", "-0\tA", "\tB\t+", "7", "\t", "\tA\t!\tn\t" + kFlow,
+      "\t\t\t\t",
+  };
+  const char* ends[] = {"\n", "\r", "\r\n"};
+  QTemporaryDir dir;
+  const QString path = menu_file_path(dir.path());
+  std::string in = "heading\r";
+  std::string want = kHeading;
+  for (std::size_t i = 0; i < std::size(lines); ++i) {
+    in += lines[i] + ends[i % 3];
+    want += lines[i] + "\r\n";
+  }
+  write_file(path, in);
+  MenuFile file(path);
+  MenuList list;
+  ASSERT_EQ(file.load(list).status, FileResult::ok);
+  ASSERT_EQ(list.row_count(), static_cast<long>(std::size(lines)));
+  ASSERT_EQ(file.save(list).status, FileResult::ok);
+  EXPECT_EQ(read_file(path), want);
+
+  // A value given to a short line's missing column adds the fields up to it.
+  ASSERT_EQ(list.set(5, Column::menuitem, "sub"), 1);
+  ASSERT_EQ(list.set(6, Column::fn1, "C"), 1);
+  ASSERT_EQ(file.save(list).status, FileResult::ok);
+  const std::string text = read_file(path);
+  EXPECT_NE(text.find("\r\n\tB\t+\tsub\r\n7\tC\r\n"), std::string::npos) << text;
 }
 
 TEST(MenuFile, SaveAndLoadGiveBackEveryValueByteForByte) {
@@ -72,7 +137,7 @@ TEST(MenuFile, SaveAndLoadGiveBackEveryValueByteForByte) {
   list.append({null, "B", "+", "sub", null});
   list.append({null, "B", "1", "x$y\\z", "no flow \\q $"});
   list.append({});
-  list.append({42, "C", "!", "last", "$$\\a8\t\t"});
+  list.append({"42", "C", "!", "last", "$$\\a8\t\t"});
   ASSERT_EQ(file.save(list).status, FileResult::ok);
 
   const std::string text = read_file(file.path());
@@ -126,16 +191,296 @@ TEST(MenuFile, FailedSaveLeavesTheOldFileWholeAndTheListChanged) {
   ASSERT_EQ(file.load(list).status, FileResult::ok);
   list.append({null, "B", "!", "new", std::string(64 * 1024, 'x')});
   {
-    const FileSizeLimit full_disk(4096);  // the write stops as on a full disk
+    const FileSizeLimit full_disk(4096);  // the write stops part way, as on a full disk
     const FileResult failed = file.save(list);
     EXPECT_EQ(failed.status, FileResult::failed);
-    EXPECT_FALSE(failed.reason.isEmpty());
+    EXPECT_EQ(failed.reason.toStdString(), QString::fromLocal8Bit(std::strerror(EFBIG)).toStdString());  // the system's reason, not "Unknown error"
   }
   EXPECT_EQ(read_file(path), old);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(menu_file_name)});
   EXPECT_EQ(list.row_count(), 2);
   EXPECT_EQ(file.save(list).status, FileResult::ok);  // room again: the change reaches the file
   EXPECT_EQ(read_file(path).size(), old.size() + 64 * 1024 + 11);
+}
+
+std::string menu_of(const std::string& name, std::size_t flow_bytes) {
+  return kHeading + "\tA\t!\t" + name + "\t" + std::string(flow_bytes, 'x') + "\r\n";
+}
+
+QStringList files_in(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::System | QDir::Hidden); }
+
+// A full disk: a small save fails where the system would first buffer it,
+// a large one in the middle of its writes. Either way the old file stays.
+TEST(MenuFile, FullDiskFailsTheSaveAndKeepsTheOldFile) {
+  struct Case {
+    const char* label;
+    std::size_t flow_bytes;
+  };
+  const Case cases[] = {{"small menu", 40}, {"large menu", 64 * 1024}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const SmallDisk disk(256);
+    if (!disk.skip_reason().empty()) GTEST_SKIP() << disk.skip_reason();
+    const QString path = menu_file_path(disk.path());
+    const std::string old = menu_of("old", c.flow_bytes);
+    write_file(path, old);
+    MenuFile file(path);
+    MenuList list;
+    ASSERT_EQ(file.load(list).status, FileResult::ok);
+    list.append({null, "B", "!", "new", null});
+    ASSERT_TRUE(disk.fill());
+
+    const FileResult failed = file.save(list);
+    EXPECT_EQ(failed.status, FileResult::failed);
+    EXPECT_EQ(failed.reason.toStdString(), QString::fromLocal8Bit(std::strerror(ENOSPC)).toStdString());
+    EXPECT_EQ(read_file(path), old);
+    EXPECT_EQ(files_in(disk.path()), (QStringList{"filler", "wuq_Menu.txt"}));  // no temporary file left
+    EXPECT_EQ(list.row_count(), 2);
+
+    disk.empty();
+    ASSERT_EQ(file.save(list).status, FileResult::ok);
+    EXPECT_EQ(read_file(path), old + "\tB\t!\tnew\t\r\n");
+  }
+}
+
+void set_mtime(const QString& path, const timespec& when) {
+  const timespec both[2] = {when, when};
+  ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), both, 0), 0);
+}
+
+timespec mtime_of(const QString& path) {
+  struct stat st {};
+  stat(QFile::encodeName(path).constData(), &st);
+  return st.st_mtim;
+}
+
+// Whatever changed the file on disk since this program read or wrote it, the
+// save is refused and the file left as the other program made it; the list
+// keeps its change.
+TEST(MenuFile, FileChangedByAnotherProgramIsNotOverwritten) {
+  const std::string ours = menu_of("ours", 4);
+  struct Case {
+    const char* label;
+    bool file_at_load;
+    std::function<void(const QString& path)> other_program;
+  };
+  const Case cases[] = {
+      {"a second editor saved", true,
+       [](const QString& path) {
+         MenuFile second(path);
+         MenuList list;
+         ASSERT_EQ(second.load(list).status, FileResult::ok);
+         list.append({null, "Z", "!", "theirs", null});
+         ASSERT_EQ(second.save(list).status, FileResult::ok);
+       }},
+      {"rewritten in place, same size, same time", true,
+       [](const QString& path) {
+         const timespec before = mtime_of(path);
+         std::string text = read_file(path);
+         text.replace(text.find("ours"), 4, "THEM");
+         write_file(path, text);
+         set_mtime(path, before);
+       }},
+      {"replaced by a copy, same size and time", true,
+       [](const QString& path) {
+         const timespec before = mtime_of(path);
+         const QString copy = path + ".copy";
+         write_file(copy, read_file(path));
+         set_mtime(copy, before);
+         ASSERT_TRUE(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) == 0);
+       }},
+      {"created after a load that found none", false, [](const QString& path) { write_file(path, kHeading); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    QTemporaryDir dir;
+    const QString path = menu_file_path(dir.path());
+    if (c.file_at_load) write_file(path, ours);
+    MenuFile file(path);
+    MenuList list;
+    file.load(list);
+    list.append({null, "B", "!", "new", null});
+    c.other_program(path);
+    const std::string theirs = read_file(path);
+
+    const FileResult refused = file.save(list);
+    EXPECT_EQ(refused.status, FileResult::refused);
+    EXPECT_EQ(refused.reason.toStdString(), changed_elsewhere.toStdString());
+    EXPECT_EQ(read_file(path), theirs);
+    EXPECT_EQ(file.save(list).status, FileResult::refused);  // and at every later save
+    EXPECT_EQ(list.row_count(), c.file_at_load ? 2 : 1);
+  }
+}
+
+TEST(MenuFile, OwnSavesAnOldUnchangedFileAndADeletedOneAreWritten) {
+  QTemporaryDir dir;
+  const QString path = menu_file_path(dir.path());
+  write_file(path, menu_of("old", 4));
+  set_mtime(path, {std::time(nullptr) - 3600, 0});  // size and time alone tell it is unchanged
+  MenuFile file(path);
+  MenuList list;
+  ASSERT_EQ(file.load(list).status, FileResult::ok);
+  for (const char* name : {"a", "b", "c"}) {
+    list.append({null, "B", "!", name, null});
+    ASSERT_EQ(file.save(list).status, FileResult::ok) << name;  // its own last save is no change
+  }
+  ASSERT_TRUE(QFile::remove(path));  // nothing stored is lost by writing it again
+  ASSERT_EQ(file.save(list).status, FileResult::ok);
+  EXPECT_EQ(read_file(path), menu_of("old", 4) + "\tB\t!\ta\t\r\n\tB\t!\tb\t\r\n\tB\t!\tc\t\r\n");
+}
+
+// The save keeps the file's permission bits and owner, and where the folder
+// takes no new file writes the file in place.
+TEST(MenuFile, SaveKeepsModeAndOwnerAndWritesInPlaceInAReadOnlyFolder) {
+  struct Case {
+    const char* label;
+    mode_t mode;
+    bool folder_read_only;
+    bool other_owner;
+  };
+  const Case cases[] = {
+      {"0640", 0640, false, false},
+      {"0600 in a read-only folder", 0600, true, false},
+      {"0444, saved by root", 0444, false, false},
+      {"another owner's 0664", 0664, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    QTemporaryDir dir;
+    const QString path = menu_file_path(dir.path());
+    const QByteArray name = QFile::encodeName(path);
+    write_file(path, kHeading);
+    ASSERT_EQ(chmod(name.constData(), c.mode), 0);
+    if (c.other_owner && chown(name.constData(), 4321, 4322) != 0) {
+      std::cout << "no other owner here: " << std::strerror(errno) << "\n";
+      continue;
+    }
+    if (c.mode == 0444 && access(name.constData(), W_OK) != 0) continue;  // an ordinary user may not
+    struct stat before {};
+    stat(name.constData(), &before);
+    MenuFile file(path);
+    MenuList list;
+    ASSERT_EQ(file.load(list).status, FileResult::ok);
+    list.append({null, "A", "!", "a", null});
+    const QByteArray folder = QFile::encodeName(dir.path());
+    if (c.folder_read_only) {
+      ASSERT_EQ(chmod(folder.constData(), 0555), 0);
+    }
+    FileResult saved;
+    {
+      std::optional<AsOrdinaryUser> user;  // root writes into any folder, so stops being root here
+      if (c.folder_read_only) user.emplace();
+      saved = file.save(list);
+    }
+    chmod(folder.constData(), 0700);
+    EXPECT_EQ(saved.status, FileResult::ok) << saved.reason.toStdString();
+    EXPECT_EQ(read_file(path), kHeading + "\tA\t!\ta\t\r\n");
+    struct stat after {};
+    stat(name.constData(), &after);
+    EXPECT_EQ(after.st_mode & 07777, c.mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    if (c.folder_read_only) {
+      EXPECT_EQ(after.st_ino, before.st_ino);
+    }
+    EXPECT_EQ(files_in(dir.path()), QStringList{"wuq_Menu.txt"});
+  }
+}
+
+// Written in place, a failed save can leave the file cut short: it is this
+// program's own write, so the next save writes the file whole.
+TEST(MenuFile, FailedSaveInPlaceIsMadeGoodByTheNext) {
+  QTemporaryDir dir;
+  const QString path = menu_file_path(dir.path());
+  const QByteArray folder = QFile::encodeName(dir.path());
+  write_file(path, kHeading);
+  MenuFile file(path);
+  MenuList list;
+  ASSERT_EQ(file.load(list).status, FileResult::ok);
+  list.append({null, "A", "!", "a", std::string(64 * 1024, 'x')});
+  ASSERT_EQ(chmod(folder.constData(), 0555), 0);
+  FileResult failed;
+  FileResult saved;
+  {
+    const AsOrdinaryUser user;
+    {
+      const FileSizeLimit limit(4096);
+      failed = file.save(list);
+    }
+    saved = file.save(list);
+  }
+  chmod(folder.constData(), 0700);
+  EXPECT_EQ(failed.status, FileResult::failed);
+  EXPECT_EQ(failed.reason.toStdString(), QString::fromLocal8Bit(std::strerror(EFBIG)).toStdString());
+  EXPECT_EQ(saved.status, FileResult::ok) << saved.reason.toStdString();
+  EXPECT_EQ(read_file(path), kHeading + "\tA\t!\ta\t" + std::string(64 * 1024, 'x') + "\r\n");
+}
+
+TEST(MenuFile, ReadOnlyFileOfAnOrdinaryUserIsNotReplaced) {
+  QTemporaryDir dir;
+  const QString path = menu_file_path(dir.path());
+  write_file(path, kHeading);
+  ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0444), 0);
+  MenuFile file(path);
+  MenuList list;
+  ASSERT_EQ(file.load(list).status, FileResult::ok);
+  list.append({null, "A", "!", "a", null});
+  const AsOrdinaryUser user;
+  const FileResult saved = file.save(list);
+  EXPECT_EQ(saved.status, FileResult::failed);
+  EXPECT_EQ(saved.reason.toStdString(), QString::fromLocal8Bit(std::strerror(EACCES)).toStdString());
+  EXPECT_EQ(read_file(path), kHeading);
+}
+
+// A named pipe or a device is neither waited on nor replaced.
+TEST(MenuFile, OnlyARegularFileIsReadOrReplaced) {
+  struct Case {
+    const char* label;
+    std::function<bool(const QByteArray& path)> make;
+  };
+  const Case cases[] = {
+      {"named pipe", [](const QByteArray& p) { return mkfifo(p.constData(), 0644) == 0; }},
+      {"link to a device", [](const QByteArray& p) { return symlink("/dev/zero", p.constData()) == 0; }},
+      {"folder", [](const QByteArray& p) { return mkdir(p.constData(), 0755) == 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    QTemporaryDir dir;
+    const QString path = menu_file_path(dir.path());
+    ASSERT_TRUE(c.make(QFile::encodeName(path)));
+    // Were the pipe opened to be read, this writer would let the open return.
+    std::atomic<bool> loaded = false;
+    std::thread writer([&] {
+      for (int i = 0; i < 300 && !loaded; ++i) {
+        const int fd = open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) return static_cast<void>(close(fd));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+    MenuFile file(path);
+    MenuList list;
+    const FileResult load = file.load(list);
+    loaded = true;
+    writer.join();
+    EXPECT_EQ(load.status, FileResult::failed);
+    EXPECT_EQ(load.reason.toStdString(), not_a_file.toStdString());
+    list.append({null, "A", "!", "a", null});
+    EXPECT_EQ(file.save(list).status, FileResult::refused);
+
+    // Put there after a load that found no file: still not replaced.
+    QTemporaryDir later;
+    const QString later_path = menu_file_path(later.path());
+    MenuFile fresh(later_path);
+    ASSERT_EQ(fresh.load(list).status, FileResult::missing);
+    ASSERT_TRUE(c.make(QFile::encodeName(later_path)));
+    list.append({null, "A", "!", "a", null});
+    const FileResult saved = fresh.save(list);
+    EXPECT_EQ(saved.status, FileResult::refused);
+    EXPECT_EQ(saved.reason.toStdString(), not_a_file.toStdString());
+    struct stat st {};
+    ASSERT_EQ(lstat(QFile::encodeName(later_path).constData(), &st), 0);
+    EXPECT_FALSE(S_ISREG(st.st_mode));
+  }
 }
 
 TEST(MenuList, RowsFromOneAndTheCurrentRowFollowsItsItem) {

@@ -2,6 +2,7 @@
 // file, the buttons that change the list, the saves and their failures, and
 // the datagram log.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -11,9 +12,17 @@
 #include <QTableView>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <optional>
+
 #include "platform/ui/log_list.h"
 #include "tests/pageflow/gui_helpers.h"
 #include "tests/support/simswitch.h"
+#include "tests/wuqmenu/disk_rig.h"
+#include "tests/wuqmenu/file_size_limit.h"
 #include "tests/wuqmenu/window_rig.h"
 
 namespace wuqmenu {
@@ -79,8 +88,33 @@ TEST(MainWindow, OpensWithNoFileEmptyAndCreatesTheFileAtTheFirstAdd) {
 TEST(MainWindow, HeadingOnlyFileIsAnEmptyList) {
   WindowRig rig(kHeadingLine);
   EXPECT_EQ(rig.win->menu_list().row_count(), 0);
-  WindowRig first_line_lost("\tA\t!\tfirst line is never an item\t\r\n");
-  EXPECT_EQ(first_line_lost.win->menu_list().row_count(), 0);
+}
+
+// Files another tool wrote: lone CR line ends, no heading, seq texts and short
+// lines. Each keeps every item through an add that adds nothing.
+TEST(MainWindow, FilesOfOtherToolsKeepEveryItem) {
+  struct Case {
+    const char* label;
+    std::string file;
+    long rows;
+    std::string saved;
+  };
+  const Case cases[] = {
+      {"lone CR", "h\r\tA\t+\ta\t\r\tA\t1\tb\tf\r", 2, kHeadingLine + "\tA\t+\ta\t\r\n\tA\t1\tb\tf\r\n"},
+      {"no heading", "\tA\t!\tfirst\t\n\tB\t!\tsecond\t\n", 2,
+       kHeadingLine + "\tA\t!\tfirst\t\r\n\tB\t!\tsecond\t\r\n"},
+      {"seq texts and a short line", kHeadingLine + "abc\tA\t!\ta\t\r\n007\tB\t+\r\n 5\tB\t1\tc\t\r\n", 3,
+       kHeadingLine + "abc\tA\t!\ta\t\r\n007\tB\t+\r\n 5\tB\t1\tc\t\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    WindowRig rig(c.file);
+    EXPECT_EQ(rig.win->menu_list().row_count(), c.rows);
+    cancel_next_dialog();
+    click(rig, "cb_1");
+    EXPECT_EQ(rig.file(), c.saved);
+    EXPECT_TRUE(rig.messages.shown().empty());
+  }
 }
 
 TEST(MainWindow, ItemsWithFlowsComeBackByteForByteAfterASave) {
@@ -152,6 +186,73 @@ TEST(MainWindow, FailedSaveIsReportedAndTheListKeepsTheChange) {
   EXPECT_EQ(lines[0], QString::fromUtf8("保存菜单文件失败！"));
   EXPECT_TRUE(lines[1].startsWith(rig.path() + ": ")) << lines[1].toStdString();
   EXPECT_GT(lines[1].size(), rig.path().size() + 2);
+}
+
+// The message of a failed save: the headline, then the file and the
+// system's reason.
+void expect_save_failure(const WindowRig& rig, const QString& reason) {
+  ASSERT_EQ(rig.messages.shown().size(), 1u);
+  const auto& m = rig.messages.shown()[0];
+  EXPECT_EQ(m.icon, platform::ui::Icon::Stop);
+  EXPECT_EQ(m.text.toStdString(), (QString::fromUtf8("保存菜单文件失败！\n") + rig.path() + ": " + reason).toStdString());
+}
+
+// A save that cannot be made is reported with its real reason, leaves the
+// file as it was and keeps the change in the list; nothing ends the program.
+TEST(MainWindow, SaveFailuresAreReportedAndTheFileKept) {
+  struct Case {
+    const char* label;
+    QString reason;
+    std::function<void(const WindowRig&)> before_delete;
+  };
+  const Case cases[] = {
+      {"another program changed the file", changed_elsewhere,
+       [](const WindowRig& rig) { rig.write(kMenu + "\tD\t!\ttheirs\t\r\n"); }},
+      {"file-size limit", QString::fromLocal8Bit(std::strerror(EFBIG)), nullptr},
+      {"full disk", QString::fromLocal8Bit(std::strerror(ENOSPC)), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const bool full_disk = c.reason == QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const SmallDisk disk(256);
+    if (full_disk && !disk.skip_reason().empty()) {
+      std::cout << "no small disk: " << disk.skip_reason() << "\n";
+      continue;
+    }
+    WindowRig rig(kMenu, true, full_disk ? disk.path() : QString());
+    if (c.before_delete) c.before_delete(rig);
+    if (full_disk) {
+      ASSERT_TRUE(disk.fill());
+    }
+    const std::string on_disk = rig.file();
+    click_row(rig, 4);
+    {
+      const std::optional<FileSizeLimit> limit =
+          c.reason == QString::fromLocal8Bit(std::strerror(EFBIG)) ? std::optional<FileSizeLimit>(16) : std::nullopt;
+      click(rig, "cb_3");
+    }
+    EXPECT_EQ(rig.win->menu_list().row_count(), 3);
+    expect_save_failure(rig, c.reason);
+    EXPECT_EQ(rig.file(), on_disk);
+  }
+}
+
+TEST(MainWindow, NamedPipeIsNeitherWaitedOnNorReplaced) {
+  QTemporaryDir dir;
+  const QString path = menu_file_path(dir.path());
+  ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+  platform::ui::MessageRecorder messages;
+  w_main win(w_main::Options{wuqtest::short_waits(wuq::WuqVariant::wuqmenu()), dir.path()});
+  QApplication::processEvents();
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].text, QString::fromUtf8("读取菜单文件失败！\n") + path + ": " + not_a_file);
+  cancel_next_dialog();
+  QTest::mouseClick(win.findChild<QPushButton*>("cb_1"), Qt::LeftButton);
+  ASSERT_EQ(messages.shown().size(), 2u);
+  EXPECT_EQ(messages.shown()[1].text, QString::fromUtf8("保存菜单文件失败！\n") + path + ": " + not_a_file);
+  struct stat st {};
+  ASSERT_EQ(lstat(QFile::encodeName(path).constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(MainWindow, UnreadableFileIsReportedAtOpenAndNeverOverwritten) {

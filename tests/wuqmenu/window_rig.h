@@ -21,12 +21,13 @@ class WindowRig {
  public:
   // `file`: the menu file's bytes, or nullptr for none.
   explicit WindowRig(const char* file = nullptr) : WindowRig(file ? std::string(file) : std::string(), file != nullptr) {}
-  WindowRig(const std::string& file, bool has_file = true) {
+  WindowRig(const std::string& file, bool has_file = true, const QString& in = QString())
+      : folder(in.isEmpty() ? dir.path() : in) {
     if (has_file) write(file);
-    win = std::make_unique<w_main>(w_main::Options{wuqtest::short_waits(wuq::WuqVariant::wuqmenu()), dir.path()});
+    win = std::make_unique<w_main>(w_main::Options{wuqtest::short_waits(wuq::WuqVariant::wuqmenu()), folder});
   }
 
-  QString path() const { return menu_file_path(dir.path()); }
+  QString path() const { return menu_file_path(folder); }
   void write(const std::string& bytes) const {
     QFile f(path());
     if (f.open(QIODevice::WriteOnly)) f.write(bytes.data(), static_cast<qint64>(bytes.size()));
@@ -44,6 +45,7 @@ class WindowRig {
   }
 
   QTemporaryDir dir;
+  QString folder;  // of the menu file: `dir` unless given
   platform::ui::MessageRecorder messages;
   std::unique_ptr<w_main> win;
 };
