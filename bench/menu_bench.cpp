@@ -322,7 +322,7 @@ void BM_ListPaintHugeItemVsShort(benchmark::State& state) {
   }
   times.report(state);
 }
-BENCHMARK(BM_ListPaintHugeItemVsShort)->ArgName("MB")->Arg(10)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListPaintHugeItemVsShort)->ArgName("MB")->Arg(10)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // `menu_bench --downloads=window|bare [--count=N]` runs N downloads of one
 // kind, each between two mark() calls, for bench/menu_syscalls.
