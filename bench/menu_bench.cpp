@@ -7,14 +7,20 @@
 //    "ratio" is the median of window time over bare time;
 //  - the menu file's load and save at 1,000, 10,000 and 100,000 items, and
 //    the save's text without the disk: the time per item shows whether they
-//    grow linearly.
+//    grow linearly;
+//  - the paint of the menu list (the view grabbed as the screen would draw
+//    it) when one item holds a 10 MB page flow, beside the same list of
+//    short items: "ratio" is the median of huge-list time over short-list
+//    time.
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -23,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "link/n_cst_sockhub.h"
@@ -158,11 +165,37 @@ class DownloadLab {
   platform::ui::MessageRecorder messages_;
 };
 
+// Timings of two ways to do one thing, taken pairwise in the same
+// iterations so that both meet the same load: each way's mean in ms, the
+// median of the pairs' ratios (first over second) and the ratio of totals.
+class Comparison {
+ public:
+  Comparison(std::string first, std::string second) : first_(std::move(first)), second_(std::move(second)) {}
+  void add(double first_s, double second_s) {
+    first_s_ += first_s;
+    second_s_ += second_s;
+    ratios_.push_back(first_s / second_s);
+  }
+  void report(benchmark::State& state) {
+    if (ratios_.empty()) return;
+    std::sort(ratios_.begin(), ratios_.end());
+    const double n = static_cast<double>(ratios_.size());
+    state.counters[first_ + "_ms"] = first_s_ / n * 1e3;
+    state.counters[second_ + "_ms"] = second_s_ / n * 1e3;
+    state.counters["ratio"] = ratios_[ratios_.size() / 2];
+    state.counters["ratio_of_totals"] = first_s_ / second_s_;
+  }
+
+ private:
+  std::string first_, second_;
+  double first_s_ = 0, second_s_ = 0;
+  std::vector<double> ratios_;
+};
+
 void BM_DownloadWindowVsBare(benchmark::State& state) {
   const bool shown = state.range(0) != 0;
   DownloadLab lab;
-  std::vector<double> ratios;
-  double window_s = 0, bare_s = 0;
+  Comparison times("window", "bare");
   bool window_first = true;
   for (auto _ : state) {
     // Which goes first alternates, so neither always meets a warmer machine.
@@ -179,17 +212,9 @@ void BM_DownloadWindowVsBare(benchmark::State& state) {
       state.SkipWithError("a download did not succeed");
       return;
     }
-    window_s += w;
-    bare_s += b;
-    ratios.push_back(w / b);
+    times.add(w, b);
   }
-  if (ratios.empty()) return;
-  std::sort(ratios.begin(), ratios.end());
-  const double n = static_cast<double>(state.iterations());
-  state.counters["window_ms"] = window_s / n * 1e3;
-  state.counters["bare_ms"] = bare_s / n * 1e3;
-  state.counters["ratio"] = ratios[ratios.size() / 2];
-  state.counters["ratio_of_totals"] = window_s / bare_s;
+  times.report(state);
 }
 BENCHMARK(BM_DownloadWindowVsBare)->ArgName("shown")->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -241,6 +266,63 @@ void BM_MenuFileLoad(benchmark::State& state) {
            [&] { return f.file.load(loaded).status == wuqmenu::FileResult::ok && loaded.row_count() == items; });
 }
 BENCHMARK(BM_MenuFileLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Two main windows on menus of kItems items, alike but for one item whose
+// flow holds `huge_bytes`; both shown and painted once before timing.
+class PaintLab {
+ public:
+  explicit PaintLab(std::size_t huge_bytes) {
+    short_ = open(short_dir_, {});
+    std::string flow = "$\\a1\t";
+    flow.append(huge_bytes, 'x');
+    huge_ = open(huge_dir_, flow);
+  }
+  // Seconds one paint of each list takes.
+  double paint_short() { return paint(*short_); }
+  double paint_huge() { return paint(*huge_); }
+
+ private:
+  using clock = std::chrono::steady_clock;
+  static std::unique_ptr<wuqmenu::w_main> open(QTemporaryDir& dir, const std::string& huge_flow) {
+    wuqmenu::MenuList list;
+    for (int i = 1; i <= kItems; ++i) {
+      wuqmenu::MenuItem item = sample_item(i);
+      if (i == 2 && !huge_flow.empty()) item.progdata = huge_flow;
+      list.append(std::move(item));
+    }
+    wuqmenu::MenuFile(wuqmenu::menu_file_path(dir.path())).save(list);
+    auto win = std::make_unique<wuqmenu::w_main>(wuqmenu::w_main::Options{wuq::WuqVariant::wuqmenu(), dir.path()});
+    win->show();
+    wuqtest::pump(50);
+    paint(*win);
+    return win;
+  }
+  static double paint(wuqmenu::w_main& win) {
+    auto* view = win.findChild<QTableView*>("dw_1");
+    const auto t0 = clock::now();
+    const QPixmap shot = view->grab();
+    const double s = std::chrono::duration<double>(clock::now() - t0).count();
+    return shot.isNull() ? -1 : s;
+  }
+  QTemporaryDir short_dir_, huge_dir_;
+  std::unique_ptr<wuqmenu::w_main> short_, huge_;
+};
+
+void BM_ListPaintHugeItemVsShort(benchmark::State& state) {
+  PaintLab lab(static_cast<std::size_t>(state.range(0)) << 20);
+  Comparison times("huge", "short");
+  for (auto _ : state) {
+    const double s = lab.paint_short();
+    const double h = lab.paint_huge();
+    if (s <= 0 || h < 0) {
+      state.SkipWithError("a paint failed");
+      return;
+    }
+    times.add(h, s);
+  }
+  times.report(state);
+}
+BENCHMARK(BM_ListPaintHugeItemVsShort)->ArgName("MB")->Arg(10)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // `menu_bench --downloads=window|bare [--count=N]` runs N downloads of one
 // kind, each between two mark() calls, for bench/menu_syscalls.

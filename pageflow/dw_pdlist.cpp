@@ -63,8 +63,8 @@ QVariant dw_pdlist::data(const QModelIndex& index, int role) const {
   const Row& r = rows_[static_cast<std::size_t>(index.row())];
   switch (index.column()) {
     case 0: return index.row() + 1;
-    case 1: return platform::ui::to_screen(r.pt);
-    case 2: return platform::ui::to_screen(r.pd);
+    case 1: return platform::ui::to_screen_cell(r.pt);
+    case 2: return platform::ui::to_screen_cell(r.pd);
     default: return {};
   }
 }

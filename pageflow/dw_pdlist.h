@@ -1,7 +1,8 @@
 #pragma once
 // The page list of one flow: one row per page in flow order, the page
 // marker (pt) and the whole page entry (pd) kept as stored, however long.
-// Columns "No.", "业务类型", "数据"; nothing is edited in place.
+// Columns "No.", "业务类型", "数据"; nothing is edited in place. A cell shows
+// a long text by its beginning and "…"; the rows keep it whole.
 //
 // A flow from elsewhere may hold text before its first "$". It is listed as
 // a first row of its own without a page type, and written back as it was

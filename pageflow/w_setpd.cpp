@@ -3,7 +3,6 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include "pageflow/designer_layout.h"
@@ -12,6 +11,7 @@
 #include "pageflow/flow_text.h"
 #include "pageflow/w_add_p.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/row_table.h"
 
 namespace pageflow {
 
@@ -21,13 +21,9 @@ w_setpd::w_setpd(const platform::Nullable<std::string>& progdata, QWidget* paren
   const designer_parts parts = make_designer_parts(this);
   editors_ = parts.editors;
   pages_ = new dw_pdlist(this);
-  list_ = new QTableView(parts.group);
+  list_ = new platform::ui::RowTable(parts.group);
   list_->setObjectName("dw_1");
   list_->setModel(pages_);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list_->verticalHeader()->hide();
   list_->setFrameShadow(QFrame::Sunken);
   list_->setColumnWidth(0, 36);
   list_->setColumnWidth(1, 80);

@@ -9,7 +9,10 @@
 #include "platform/nullable.h"
 
 class QPushButton;
-class QTableView;
+
+namespace platform::ui {
+class RowTable;
+}
 
 namespace pageflow {
 
@@ -38,7 +41,7 @@ class w_setpd : public QDialog {
   void ok();
 
   dw_pdlist* pages_;
-  QTableView* list_;
+  platform::ui::RowTable* list_;
   editor_stack* editors_;
   QPushButton* delete_;
   int shown_row_ = -1;  // the page whose editor is shown, -1 for none

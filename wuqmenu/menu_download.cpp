@@ -14,10 +14,7 @@ DownloadOutcome MenuDownload::run(const std::string& agentip, const std::string&
   bool failed = false;
 
   std::string rooms;
-  if (manager_.of_getwuqflag_room(agentip, port, rooms) != 1) {
-    display.hide_progress();  // a display a refused clear left on screen goes now
-    return DownloadOutcome::failure;
-  }
+  if (manager_.of_getwuqflag_room(agentip, port, rooms) != 1) return DownloadOutcome::failure;
 
   services::string_array entries;
   const auto counted = string_.of_parsetoarray(rooms, std::string("\t"), entries);
@@ -38,7 +35,12 @@ DownloadOutcome MenuDownload::run(const std::string& agentip, const std::string&
       continue;
     }
 
-    if (manager_.of_clearmenu(agentip, port, room.termno) != 1) return DownloadOutcome::clear_refused;
+    if (manager_.of_clearmenu(agentip, port, room.termno) != 1) {
+      // The display goes as on every end: it covers the address and room
+      // fields the user may now want to correct.
+      display.hide_progress();
+      return DownloadOutcome::clear_refused;
+    }
     for (long r = 1; r <= rows; ++r) {
       const MenuItem* item = list_.item(r);
       if (item == nullptr) break;

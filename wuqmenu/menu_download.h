@@ -29,7 +29,7 @@ class DownloadDisplay {
 enum class DownloadOutcome {
   success,        // every picked terminal took every record (or none was picked)
   failure,        // no room list, a record refused, or an entry naming no usable terminal
-  clear_refused,  // a terminal refused its clear: stopped there, the display left on screen
+  clear_refused,  // a terminal refused its clear: stopped there
 };
 
 class MenuDownload {

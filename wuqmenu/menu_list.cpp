@@ -20,6 +20,11 @@ platform::Nullable<std::string> MenuItem::*text_member(Column column) {
   return &MenuItem::progdata;
 }
 
+// A column as the list shows it: long values by their beginning.
+QString cell(const platform::Nullable<std::string>& value) {
+  return value ? platform::ui::to_screen_cell(*value) : QString();
+}
+
 }  // namespace
 
 platform::Nullable<std::int32_t> seq_from_text(std::string_view text) {
@@ -111,10 +116,10 @@ QVariant MenuList::data(const QModelIndex& index, int role) const {
   const MenuItem& it = items_[static_cast<std::size_t>(index.row())];
   switch (index.column()) {
     case view_no: return index.row() + 1;
-    case view_fn1: return platform::ui::to_screen(it.fn1.value_or(""));
-    case view_fn2: return platform::ui::to_screen(it.fn2.value_or(""));
-    case view_menuitem: return platform::ui::to_screen(it.menuitem.value_or(""));
-    case view_progdata: return platform::ui::to_screen(it.progdata.value_or(""));
+    case view_fn1: return cell(it.fn1);
+    case view_fn2: return cell(it.fn2);
+    case view_menuitem: return cell(it.menuitem);
+    case view_progdata: return cell(it.progdata);
     default: return {};
   }
 }

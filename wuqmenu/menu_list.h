@@ -10,7 +10,8 @@
 //
 // As a Qt table model it presents five read-only columns: "No." (the row's
 // number, worked out when shown), "功能码1", "功能码2", "菜单栏名称" and
-// "业务流程数据", every value shown unchanged. `seq` is not shown.
+// "业务流程数据", every value shown unchanged but for its length: a value too
+// long for a cell shows its beginning and "…". `seq` is not shown.
 #include <QAbstractTableModel>
 
 #include <cstdint>

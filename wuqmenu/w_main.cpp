@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,8 +11,9 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QTableView>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "link/n_cst_sockhub.h"
 #include "link/n_cst_wuqmanager.h"
@@ -21,6 +21,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/log_list.h"
 #include "platform/ui/message.h"
+#include "platform/ui/row_table.h"
 #include "platform/ui/screen_text.h"
 #include "platform/ui/text_filter.h"
 #include "platform/ui/units.h"
@@ -96,12 +97,13 @@ void w_main::build_controls() {
   // The window is designed in layout units; resizing it moves nothing.
   resize(ux(4571), uy(2400));
 
-  // Created behind the list, which covers it wholly.
-  lb_1_ = placed(new platform::ui::LogList(10000, this), "lb_1", 1200, 600, 2200, 1000);
-
+  // Created in the design's control order, which is also the order of the
+  // keyboard's round: the first control to take the keyboard when the window
+  // opens is the address field.
   st_2_ = placed(new QLabel(QStringLiteral("指定包厢号："), this), "st_2", 878, 2248, 366, 84);
   sle_1_ = placed(new QLineEdit(QStringLiteral("192.168.1.66"), this), "sle_1", 366, 2240, 480, 100);
-  st_1_ = placed(new QLabel(this), "st_1", 1243, 2248, 1500, 84);
+  // As high as the room field, so that it hides the field wholly.
+  st_1_ = placed(new QLabel(this), "st_1", 1243, 2240, 1500, 100);
   hpb_1_ = placed(new QProgressBar(this), "hpb_1", 347, 2240, 530, 100);
   cb_7_ = placed(new QPushButton(QStringLiteral("下载（&L）"), this), "cb_7", 18, 2240, 320, 100);
   cb_6_ = placed(new QPushButton(QStringLiteral("退出（&X）"), this), "cb_6", 4233, 2240, 320, 100);
@@ -109,13 +111,23 @@ void w_main::build_controls() {
   cb_3_ = placed(new QPushButton(QStringLiteral("删除（&D）"), this), "cb_3", 3539, 2240, 320, 100);
   cb_2_ = placed(new QPushButton(QStringLiteral("编辑（&E）"), this), "cb_2", 3192, 2240, 320, 100);
   cb_1_ = placed(new QPushButton(QStringLiteral("添加（&A）"), this), "cb_1", 2845, 2240, 320, 100);
-  dw_1_ = placed(new QTableView(this), "dw_1", 18, 16, 4535, 2200);
+  dw_1_ = placed(new platform::ui::RowTable(this), "dw_1", 18, 16, 4535, 2200);
   em_1_ = placed(new QLineEdit(this), "em_1", 1262, 2240, 457, 100);
+  lb_1_ = placed(new platform::ui::LogList(10000, this), "lb_1", 1200, 600, 2200, 1000);
+  // Behind the list, which covers it wholly: keys sent there would go
+  // nowhere the user can see.
+  lb_1_->lower();
+  lb_1_->setFocusPolicy(Qt::NoFocus);
 
+  // The status line is drawn over the room field while a download runs;
+  // the field's text must not show through it.
   st_1_->setTextFormat(Qt::PlainText);
+  st_1_->setBackgroundRole(QPalette::Window);
+  st_1_->setAutoFillBackground(true);
   st_1_->hide();
   hpb_1_->setRange(0, 100);
   hpb_1_->setValue(0);
+  hpb_1_->setTextVisible(false);
   hpb_1_->hide();
   platform::ui::refuse_characters(sle_1_, QString());
   platform::ui::refuse_characters(em_1_, QString());
@@ -123,14 +135,8 @@ void w_main::build_controls() {
   cb_3_->setEnabled(false);
 
   dw_1_->setModel(list_.get());
-  dw_1_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  dw_1_->setSelectionMode(QAbstractItemView::SingleSelection);
-  dw_1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  dw_1_->verticalHeader()->hide();
-  dw_1_->setWordWrap(false);
   const int widths[] = {133, 210, 210, 512, 3397};
   for (int c = 0; c < MenuList::view_columns; ++c) dw_1_->setColumnWidth(c, ux(widths[c]));
-  lb_1_->lower();
 
   connect(dw_1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) { list_->set_current_row(current.isValid() ? current.row() + 1 : 0); });
@@ -212,6 +218,11 @@ void w_main::download_clicked() {
   // The list must not change, no second download start and the window not
   // close (taking the messenger with it) while the commands wait.
   const platform::ui::CommandGate::Scope running(gate_);
+  // Disabling the focused button would hand the keyboard to the next one, 退出,
+  // which a second press of Space (nothing seemed to happen) would then press.
+  // The list takes it meanwhile: Space there only marks the current row.
+  const bool had_focus = cb_7_->hasFocus() || cb_1_->hasFocus() || cb_2_->hasFocus() || cb_3_->hasFocus();
+  if (had_focus) dw_1_->setFocus();
   downloading_ = true;
   update_row_buttons();
 
@@ -234,10 +245,12 @@ void w_main::download_clicked() {
   }
   downloading_ = false;
   update_row_buttons();
+  if (had_focus) cb_7_->setFocus();
 }
 
 void w_main::show_progress(int maximum) {
-  hpb_1_->setMaximum(maximum);
+  maximum_ = maximum;
+  apply_display();
   hpb_1_->show();
   hpb_1_->raise();
   st_1_->show();
@@ -261,6 +274,11 @@ void w_main::refresh_display() {
 
 void w_main::apply_display() {
   display_stale_ = false;
+  // Qt's bar drops a value above its maximum, and with no range at all turns
+  // into a busy indicator; the range grows to hold the position kept from the
+  // last download (drawn full, as a position past the end is) and is never
+  // empty.
+  hpb_1_->setRange(0, std::max({maximum_, position_, 1}));
   hpb_1_->setValue(position_);
   st_1_->setText(platform::ui::to_screen(status_));
 }

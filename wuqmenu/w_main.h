@@ -23,10 +23,10 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTableView;
 
 namespace platform::ui {
 class LogList;
+class RowTable;
 }
 namespace wuq {
 class n_cst_sockhub;
@@ -94,6 +94,7 @@ class w_main : public QWidget, private platform::Window, private DownloadDisplay
   // keeps them: a new download shows the last one's until it has its own.
   std::string status_;  // the status line's text (GBK)
   int position_ = 0;    // the bar's position
+  int maximum_ = 0;     // the number of room-list entries of the download
 
   // Controls (children of the window), named as the design names them.
   QLabel* st_2_ = nullptr;
@@ -106,7 +107,7 @@ class w_main : public QWidget, private platform::Window, private DownloadDisplay
   QPushButton* cb_3_ = nullptr;
   QPushButton* cb_2_ = nullptr;
   QPushButton* cb_1_ = nullptr;
-  QTableView* dw_1_ = nullptr;
+  platform::ui::RowTable* dw_1_ = nullptr;
   QLineEdit* em_1_ = nullptr;
   platform::ui::LogList* lb_1_ = nullptr;
 };

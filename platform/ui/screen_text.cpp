@@ -16,6 +16,15 @@ QString to_screen(std::string_view gbk) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+QString to_screen_cell(std::string_view gbk) {
+  // A GBK character is one byte below 0x81, else a lead byte and a trail byte.
+  std::size_t end = 0;
+  for (std::size_t chars = 0; end < gbk.size() && chars < cell_chars; ++chars)
+    end += static_cast<unsigned char>(gbk[end]) >= 0x81 ? 2 : 1;
+  if (end >= gbk.size()) return to_screen(gbk);
+  return to_screen(gbk.substr(0, end)) + QChar(0x2026);
+}
+
 std::string from_screen(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
   return codec::utf8_to_gbk(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));

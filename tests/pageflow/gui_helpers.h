@@ -6,13 +6,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QWindow>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/codec.h"
 
@@ -66,6 +69,69 @@ inline void close_box(QWidget* window) {
   ASSERT_NE(window->windowHandle(), nullptr);
   QCloseEvent request;
   QCoreApplication::sendEvent(window->windowHandle(), &request);
+}
+
+// The rows a list shows highlighted, 0-based.
+inline std::vector<int> highlighted_rows(const QTableView* view) {
+  std::vector<int> rows;
+  for (int r = 0; r < view->model()->rowCount(); ++r)
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+      if (view->selectionModel()->isSelected(view->model()->index(r, c))) {
+        rows.push_back(r);
+        break;
+      }
+  return rows;
+}
+
+// A click or key on a row list and the current row (0-based) it leaves.
+struct RowPoke {
+  const char* what;
+  std::function<void()> act;
+  int current;
+};
+
+// The clicks and keys with which Qt's item views part the highlight from the
+// current row, or move the current row unseen, in the order to apply them
+// from `start` (a row with at least two more below it, in a list short
+// enough to leave space below its last row). Each must leave exactly the
+// current row highlighted.
+inline std::vector<RowPoke> row_pokes(QTableView* view, int start) {
+  QWidget* area = view->viewport();
+  const auto at_row = [view](int row) { return view->visualRect(view->model()->index(row, 1)).center(); };
+  const QPoint below(area->width() / 2, area->height() - 5);
+  return {
+      {"click below the last row", [=] { QTest::mouseClick(area, Qt::LeftButton, {}, below); }, start},
+      {"double-click below the last row", [=] { QTest::mouseDClick(area, Qt::LeftButton, {}, below); }, start},
+      {"Ctrl+click below the last row", [=] { QTest::mouseClick(area, Qt::LeftButton, Qt::ControlModifier, below); },
+       start},
+      {"click on the heading",
+       [=] {
+         QHeaderView* heading = view->horizontalHeader();
+         QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, QPoint(heading->sectionPosition(1) + 5, 5));
+       },
+       start},
+      {"Ctrl+click on the current row",
+       [=] { QTest::mouseClick(area, Qt::LeftButton, Qt::ControlModifier, at_row(start)); }, start},
+      {"Ctrl+Space", [=] { QTest::keyClick(view, Qt::Key_Space, Qt::ControlModifier); }, start},
+      {"Ctrl+click on another row",
+       [=] { QTest::mouseClick(area, Qt::LeftButton, Qt::ControlModifier, at_row(start + 1)); }, start + 1},
+      {"Ctrl+Down", [=] { QTest::keyClick(view, Qt::Key_Down, Qt::ControlModifier); }, start + 2},
+      {"drag from a row to below the last row",
+       [=] {
+         QTest::mousePress(area, Qt::LeftButton, {}, at_row(start));
+         QMouseEvent move(QEvent::MouseMove, QPointF(below), area->mapToGlobal(QPointF(below)), Qt::NoButton,
+                          Qt::LeftButton, {});
+         QApplication::sendEvent(area, &move);
+         QTest::mouseRelease(area, Qt::LeftButton, {}, below);
+       },
+       start},
+      {"Tab as often as there are columns",
+       [=] {
+         view->setFocus();
+         for (int c = 0; c < view->model()->columnCount(); ++c) QTest::keyClick(view, Qt::Key_Tab);
+       },
+       start},
+  };
 }
 
 }  // namespace pftest

@@ -13,6 +13,7 @@
 #include "pageflow/page_editor.h"
 #include "pageflow/w_add_p.h"
 #include "pageflow/w_setpd.h"
+#include "platform/ui/screen_text.h"
 #include "tests/pageflow/gui_helpers.h"
 
 using pageflow::dw_pdlist;
@@ -333,6 +334,42 @@ TEST(AddPage, EscapeDoesNothingAndTheCloseBoxCancels) {
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(list_of(window)->model()->rowCount(), 1);
   EXPECT_EQ(shown_type(window), 1);
+}
+
+TEST(PageFlowWindow, TheHighlightIsAlwaysExactlyThePageInHand) {
+  const std::string flow = "$\\a1\tA$\\a2\tB$\\a3\tC$\\a4\tD\tE";
+  w_setpd window(flow);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTableView* list = list_of(window);
+  go_to(window, 1);
+  for (const pftest::RowPoke& poke : pftest::row_pokes(list, 1)) {
+    SCOPED_TRACE(poke.what);
+    poke.act();
+    EXPECT_EQ(current_row(window), poke.current);
+    EXPECT_EQ(pftest::highlighted_rows(list), std::vector<int>{poke.current});
+    EXPECT_EQ(shown_type(window), poke.current + 1);
+    EXPECT_TRUE(child<QPushButton>(&window, "cb_4")->isEnabled());
+  }
+  EXPECT_NE(QApplication::focusWidget(), list) << "Tab leaves the list";
+  pftest::row_pokes(list, 1).front().act();
+  click(window, "cb_4");  // the page the user sees marked
+  click(window, "cb_1");
+  EXPECT_EQ(window.flow(), "$\\a1\tA$\\a3\tC$\\a4\tD\tE");
+}
+
+TEST(PageFlowWindow, AHugePageIsListedCutAndWrittenBackWhole) {
+  const std::string flow = "$\\a1\t" + std::string(1u << 20, 'x') + "$\\a2\tB";
+  w_setpd window(flow);
+  window.show();
+  const QString cell = list_of(window)->model()->index(0, 2).data().toString();
+  EXPECT_EQ(cell.size(), static_cast<qsizetype>(platform::ui::cell_chars) + 1);
+  EXPECT_TRUE(cell.startsWith("\\a1\txxx"));
+  EXPECT_TRUE(cell.endsWith(QChar(0x2026)));
+  EXPECT_FALSE(list_of(window)->grab().isNull());
+  click(window, "cb_1");
+  EXPECT_EQ(window.flow(), flow);
 }
 
 TEST(PageFlowWindow, DestroyingWithAnUnfinishedEditIsSafe) {

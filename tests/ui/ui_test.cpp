@@ -33,6 +33,33 @@ TEST(ScreenText, GbkRoundTripsThroughTheScreen) {
   EXPECT_EQ(ui::to_screen(" work1!0010001 \x7f"), QStringLiteral(" work1!0010001 \x7f"));  // ASCII only
 }
 
+TEST(ScreenText, ACellShowsALongValueCutAtACharacter) {
+  const std::size_t n = ui::cell_chars;
+  const std::string ni = "\xC4\xE3";  // 你
+  const QString dots(QChar(0x2026));
+  struct Case {
+    std::string value;
+    QString shown;
+  };
+  std::string chinese;
+  for (std::size_t i = 0; i < n; ++i) chinese += ni;
+  const Case cases[] = {
+      {"", ""},
+      {std::string(n, 'x'), QString(static_cast<qsizetype>(n), 'x')},  // fits: whole, no mark
+      {std::string(n + 1, 'x'), QString(static_cast<qsizetype>(n), 'x') + dots},
+      {chinese, ui::to_screen(chinese)},
+      {chinese + "x", ui::to_screen(chinese) + dots},
+      // The last character that fits is a two-byte one after an odd start.
+      {"x" + chinese, ui::to_screen("x" + chinese.substr(0, 2 * (n - 1))) + dots},
+      // A lead byte with no trail byte at the very end is shown as it reads.
+      {std::string(n - 1, 'x') + "\xC4", ui::to_screen(std::string(n - 1, 'x') + "\xC4")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.size());
+    EXPECT_EQ(ui::to_screen_cell(c.value), c.shown);
+  }
+}
+
 TEST(ScreenText, KnowsWhatGbkCannotHold) {
   EXPECT_TRUE(ui::gbk_can_hold(QString::fromUtf8("提示信息 abc")));
   EXPECT_FALSE(ui::gbk_can_hold(QString::fromUtf8("x한")));  // Hangul syllables have no GBK form

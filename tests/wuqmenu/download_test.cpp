@@ -11,7 +11,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 #include "platform/text.h"
+#include "platform/ui/screen_text.h"
 #include "tests/support/simswitch.h"
 #include "tests/wuqmenu/window_rig.h"
 
@@ -79,6 +82,25 @@ class Download : public ::testing::Test {
   QString last_message() const { return rig->messages.shown().empty() ? QString() : rig->messages.shown().back().text; }
   QProgressBar* bar() const { return rig->control<QProgressBar>("hpb_1"); }
   QLabel* status() const { return rig->control<QLabel>("st_1"); }
+  // Shows the window and waits until it has the keyboard.
+  void show_active() {
+    rig->win->show();
+    rig->win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(rig->win.get()));
+  }
+  // Runs `look` once, at the first moment during the next download when
+  // `ready` holds.
+  void look_once_during_download(std::function<bool()> ready, std::function<void()> look) {
+    auto* timer = new QTimer(rig->win.get());
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, ready, look] {
+      if (!ready()) return;
+      timer->stop();
+      timer->deleteLater();
+      look();
+    });
+    timer->start();
+  }
 
   std::unique_ptr<wuqtest::SimSwitch> sw;
   std::unique_ptr<WindowRig> rig;
@@ -139,7 +161,7 @@ TEST_F(Download, RefusedRecordStillSavesThatTerminalGoesOnAndEndsInFailure) {
   EXPECT_TRUE(bar()->isHidden());
 }
 
-TEST_F(Download, UnansweredClearStopsAtOnceAndLeavesTheDisplay) {
+TEST_F(Download, UnansweredClearStopsAtOnceAndFreesTheFieldsUnderTheDisplay) {
   start(kTwoItems, "1:a\t2:b\t3:c");
   sw->set_handler([this](const Frame& f) -> std::vector<Reply> {
     if (f.head == "work" && f.term == "2") return {};  // terminal 2 is silent
@@ -149,18 +171,13 @@ TEST_F(Download, UnansweredClearStopsAtOnceAndLeavesTheDisplay) {
   ASSERT_EQ(rig->messages.shown().size(), 1u);
   EXPECT_EQ(last_message(), kClearRefused);
   EXPECT_EQ(rig->messages.shown()[0].icon, platform::ui::Icon::Stop);
-  EXPECT_FALSE(bar()->isHidden());
-  EXPECT_FALSE(status()->isHidden());
   EXPECT_EQ(bar()->value(), 1);
   EXPECT_EQ(status()->text(), "1:a->two");
-
-  // The next download hides the display, even one that gets no room list.
-  wuqtest::Script silent = sw->script();
-  silent.conf_answer = false;
-  sw->set_handler({});
-  sw->set_script(silent);
-  EXPECT_EQ(download().size(), 1u);
-  EXPECT_EQ(last_message(), kFailure);
+  // The address that failed can be corrected at once.
+  for (const char* field : {"sle_1", "em_1"}) {
+    auto* edit = rig->control<QLineEdit>(field);
+    EXPECT_EQ(rig->win->childAt(edit->geometry().center()), edit) << field;
+  }
   EXPECT_TRUE(bar()->isHidden());
   EXPECT_TRUE(status()->isHidden());
 }
@@ -208,6 +225,90 @@ TEST_F(Download, EntriesWithoutAUsableTerminalAreSkipped) {
 TEST_F(Download, EmptyMenuStillClearsAndSavesEachTerminal) {
   start(kHeadingLine, "1:a");
   EXPECT_EQ(download(), Expected().rooms().clear('1').save('1').frames);
+  EXPECT_EQ(last_message(), kSuccess);
+}
+
+TEST_F(Download, TheBarKeepsItsPositionUntilATerminalIsDoneAndShowsNoText) {
+  start(kTwoItems, "1:a\t2:b\t3:c");
+  download();
+  EXPECT_EQ(bar()->value(), 3);
+  struct Seen {
+    int value = -2, minimum = 0, maximum = 0;
+    bool text = true;
+  } seen;
+  const auto look = [&] { seen = {bar()->value(), bar()->minimum(), bar()->maximum(), bar()->isTextVisible()}; };
+  wuqtest::Script one = sw->script();
+  one.rooms = "1:a";  // fewer terminals than the last position
+  one.response_delay_ms = 20;  // time to look before the terminal is done
+  sw->set_script(one);
+  look_once_during_download([&] { return !bar()->isHidden(); }, look);
+  EXPECT_EQ(download(), Expected(14).rooms().terminal('1').frames);
+  EXPECT_EQ(seen.value, 3);
+  EXPECT_LE(seen.minimum, 0);
+  EXPECT_FALSE(seen.text);
+  EXPECT_EQ(bar()->value(), 1);
+  EXPECT_EQ(bar()->maximum(), 1);
+
+  // No terminal at all: the bar is never a busy indicator, and keeps its place.
+  one.rooms = "";
+  sw->set_script(one);
+  EXPECT_EQ(download().size(), 1u);
+  EXPECT_EQ(last_message(), kSuccess);
+  EXPECT_LT(bar()->minimum(), bar()->maximum());
+  EXPECT_EQ(bar()->value(), 1);
+  EXPECT_FALSE(bar()->isTextVisible());
+}
+
+TEST_F(Download, TheStatusLineHidesTheRoomFieldWhollyWhileShown) {
+  start(kTwoItems, "1:102\t2:102");
+  sw->set_handler([this](const Frame& f) -> std::vector<Reply> {
+    if (f.head == "work" && f.term == "2") return {};  // terminal 2 is silent: time to look
+    return sw->default_replies(f);
+  });
+  rig->win->show();
+  auto* room = rig->control<QLineEdit>("em_1");
+  QImage over_room, over_nothing;
+  look_once_during_download([&] { return !status()->isHidden() && !status()->text().isEmpty(); },
+                            [&] {
+                              over_room = rig->win->grab(room->geometry()).toImage();
+                              room->hide();
+                              over_nothing = rig->win->grab(room->geometry()).toImage();
+                              room->show();
+                            });
+  download("102");
+  ASSERT_FALSE(over_room.isNull());
+  EXPECT_EQ(over_room, over_nothing) << "the room field shows through the status line";
+}
+
+TEST_F(Download, SpacePressedAgainDuringADownloadNeitherQuitsNorStartsAnother) {
+  start(kTwoItems, "1:a");
+  show_active();
+  wuqtest::Script silent = sw->script();
+  silent.conf_answer = false;  // the room list's whole wait: time to press again
+  sw->set_script(silent);
+  auto* button = rig->control<QPushButton>("cb_7");
+  button->setFocus();
+  QString focus_during;
+  look_once_during_download([] { return true; }, [&] {
+    focus_during = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    for (int i = 0; i < 2; ++i)
+      if (QWidget* at = QApplication::focusWidget()) QTest::keyClick(at, Qt::Key_Space);
+  });
+  const std::size_t before = sw->frame_count();
+  QTest::keyClick(button, Qt::Key_Space);
+  EXPECT_EQ(last_message(), kFailure);
+  wuqtest::pump(100);
+  EXPECT_TRUE(rig->win->isVisible()) << "focus during the download: " << focus_during.toStdString();
+  EXPECT_EQ(rig->messages.shown().size(), 1u);
+  EXPECT_EQ(sw->frame_count(), before + 1);
+  EXPECT_EQ(QApplication::focusWidget(), button);
+}
+
+TEST_F(Download, AnItemTooLongForItsCellGoesOutWhole) {
+  // Longer than a cell shows, short enough for one frame.
+  const std::string text(platform::ui::cell_chars + 400, 'y');
+  start(kHeadingLine + "\tA\t!\tlong\t$\\a1\t" + text + "\r\n", "1:a");
+  EXPECT_EQ(download(), Expected().rooms().clear('1').record('1', "0\tA!\tlong\t\x07" "1\t" + text).save('1').frames);
   EXPECT_EQ(last_message(), kSuccess);
 }
 

@@ -17,8 +17,11 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <vector>
 
+#include "platform/codec.h"
 #include "platform/ui/log_list.h"
+#include "platform/ui/screen_text.h"
 #include "tests/pageflow/gui_helpers.h"
 #include "tests/support/simswitch.h"
 #include "tests/wuqmenu/disk_rig.h"
@@ -33,10 +36,24 @@ const std::string kFlow = "$\\a4\tT\tR$\\a7\tU\\n\tC:\\x";
 const std::string kMenu = kHeadingLine + "\tA\t+\t\xB2\xCB\xB5\xA5\t\r\n" + "\tA\t1\tsub\t" + kFlow + "\r\n" +
                           "\tB\t!\t\xB1\x5C\xC7\xA9\t$\\a1\tx$y\r\n" + "\tC\t\tbare\t\r\n";
 
-void click_row(WindowRig& rig, int row) {
+void click_row(WindowRig& rig, int row, Qt::KeyboardModifiers keys = {}) {
   auto* view = rig.control<QTableView>("dw_1");
   const QRect cell = view->visualRect(view->model()->index(row - 1, 1));
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, keys, cell.center());
+}
+
+// The rows the list shows highlighted, numbered from 1.
+std::vector<long> highlighted(WindowRig& rig) {
+  std::vector<long> rows;
+  for (int r : pftest::highlighted_rows(rig.control<QTableView>("dw_1"))) rows.push_back(r + 1);
+  return rows;
+}
+
+// Shows the window and waits until it has the keyboard.
+void show_active(WindowRig& rig) {
+  rig.win->show();
+  rig.win->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(rig.win.get()));
 }
 
 // Cancels the menu-item dialog that the next click opens.
@@ -169,6 +186,76 @@ TEST(MainWindow, DeleteKeepsTheSubMenuAndTheLastDeleteLeavesTheHeading) {
   EXPECT_FALSE(rig.control<QPushButton>("cb_2")->isEnabled());
   EXPECT_FALSE(rig.control<QPushButton>("cb_3")->isEnabled());
   EXPECT_TRUE(rig.messages.shown().empty());
+}
+
+TEST(MainWindow, TheHighlightIsAlwaysExactlyTheCurrentRow) {
+  WindowRig rig(kMenu);
+  show_active(rig);
+  auto* view = rig.control<QTableView>("dw_1");
+  click_row(rig, 2);
+  for (const pftest::RowPoke& poke : pftest::row_pokes(view, 1)) {
+    SCOPED_TRACE(poke.what);
+    poke.act();
+    EXPECT_EQ(rig.win->menu_list().current_row(), poke.current + 1);
+    EXPECT_EQ(highlighted(rig), std::vector<long>{poke.current + 1});
+    EXPECT_TRUE(rig.control<QPushButton>("cb_3")->isEnabled());
+  }
+  click_row(rig, 2);
+  // Delete takes the row the user sees marked, after a click that did nothing.
+  pftest::row_pokes(view, 1).front().act();
+  click(rig, "cb_3");
+  EXPECT_EQ(rig.file(), kHeadingLine + "\tA\t+\t\xB2\xCB\xB5\xA5\t\r\n" + "\tB\t!\t\xB1\x5C\xC7\xA9\t$\\a1\tx$y\r\n" +
+                            "\tC\t\tbare\t\r\n");
+  EXPECT_EQ(highlighted(rig), std::vector<long>{2});
+}
+
+TEST(MainWindow, TheKeyboardStartsOnAVisibleControlAndTabLeavesTheList) {
+  WindowRig rig(kMenu);
+  show_active(rig);
+  QWidget* first = QApplication::focusWidget();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->objectName(), "sle_1");
+  click_row(rig, 2);
+  // One round of Tab through every control that takes the keyboard: each is
+  // one the user sees, and the list is left at the first Tab.
+  auto* log = rig.control<platform::ui::LogList>("lb_1");
+  QStringList round;
+  for (int i = 0; i < 20; ++i) {
+    QWidget* at = QApplication::focusWidget();
+    ASSERT_NE(at, nullptr);
+    if (round.contains(at->objectName())) break;
+    round << at->objectName();
+    EXPECT_NE(at, log);
+    EXPECT_FALSE(at->isHidden()) << at->objectName().toStdString();
+    QTest::keyClick(at, Qt::Key_Tab);
+  }
+  EXPECT_TRUE(round.contains("dw_1")) << round.join(' ').toStdString();
+  EXPECT_TRUE(round.contains("em_1")) << round.join(' ').toStdString();
+  EXPECT_EQ(round.count("dw_1"), 1);
+  EXPECT_EQ(rig.win->menu_list().current_row(), 2);
+  EXPECT_EQ(highlighted(rig), std::vector<long>{2});
+}
+
+TEST(MainWindow, AHugeItemIsShownCutAndKeptWholeInTheListAndTheFile) {
+  // 1 MB of flow whose characters are two bytes each after an odd start, so
+  // that a cut at an even byte count would split a character.
+  std::string flow = "$\\a1\t";
+  while (flow.size() < (1u << 20)) flow += platform::codec::utf8_to_gbk("菜单");
+  const std::string menu = kHeadingLine + "\tA\t!\tbig\t" + flow + "\r\n" + "\tB\t!\tsmall\t$\\a1\tT\r\n";
+  WindowRig rig(menu);
+  rig.win->show();
+  auto* view = rig.control<QTableView>("dw_1");
+  const QString cell = view->model()->index(0, 4).data().toString();
+  EXPECT_EQ(cell.size(), static_cast<qsizetype>(platform::ui::cell_chars) + 1);
+  ASSERT_TRUE(cell.endsWith(QChar(0x2026)));
+  EXPECT_TRUE(platform::ui::to_screen(flow).startsWith(cell.chopped(1)));
+  EXPECT_FALSE(cell.contains('?')) << "cut inside a character";
+  EXPECT_EQ(view->model()->index(1, 4).data().toString(), QString::fromUtf8("$\\a1\tT"));
+  EXPECT_FALSE(view->grab().isNull());
+  EXPECT_EQ(rig.win->menu_list().get(1, Column::progdata), flow);
+  cancel_next_dialog();
+  click(rig, "cb_1");
+  EXPECT_EQ(rig.file(), menu);
 }
 
 TEST(MainWindow, FailedSaveIsReportedAndTheListKeepsTheChange) {

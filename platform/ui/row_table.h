@@ -1,0 +1,26 @@
+#pragma once
+// A read-only list of rows whose highlight is always exactly its current row:
+// the row a button acts on is the row the user sees marked. Qt's item views
+// let the two part (a click below the last row or a Ctrl+click clears the
+// highlight while the row stays current) and walk cell by cell with Tab,
+// moving the current row unseen; this view does neither.
+//
+// - A click, double-click or drag outside the rows changes nothing.
+// - A click, drag or key on a row (with Ctrl or without) makes that row the
+//   one highlighted row: nothing deselects the current row or adds another.
+// - Tab and Backtab leave the list for the next control.
+// - Cells are not edited in place; one text line per row.
+#include <QTableView>
+
+namespace platform::ui {
+
+class RowTable : public QTableView {
+ public:
+  explicit RowTable(QWidget* parent = nullptr);
+
+ protected:
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event = nullptr) const override;
+};
+
+}  // namespace platform::ui
