@@ -43,6 +43,9 @@ TEST(ScreenText, ACellShowsALongValueCutAtACharacter) {
   };
   std::string chinese;
   for (std::size_t i = 0; i < n; ++i) chinese += ni;
+  // Built by appending: GCC 12 at -O3 warns falsely on "x" + a string.
+  std::string odd_start = "x";
+  odd_start += chinese;
   const Case cases[] = {
       {"", ""},
       {std::string(n, 'x'), QString(static_cast<qsizetype>(n), 'x')},  // fits: whole, no mark
@@ -50,7 +53,7 @@ TEST(ScreenText, ACellShowsALongValueCutAtACharacter) {
       {chinese, ui::to_screen(chinese)},
       {chinese + "x", ui::to_screen(chinese) + dots},
       // The last character that fits is a two-byte one after an odd start.
-      {"x" + chinese, ui::to_screen("x" + chinese.substr(0, 2 * (n - 1))) + dots},
+      {odd_start, ui::to_screen(odd_start.substr(0, 2 * n - 1)) + dots},
       // A lead byte with no trail byte at the very end is shown as it reads.
       {std::string(n - 1, 'x') + "\xC4", ui::to_screen(std::string(n - 1, 'x') + "\xC4")},
   };
