@@ -215,10 +215,12 @@ QString MenuFile::changed_on_disk() const {
     return errno == ENOENT ? QString() : system_reason(errno);
   }
   if (!S_ISREG(st.st_mode)) return not_a_file;
-  if (!known_.stamp.exists || stamp_of(st) != known_.stamp) return changed_elsewhere;
+  if (!known_.stamp.exists) return changed_elsewhere;
   // A write that lands within the file system's time resolution of the one
   // remembered leaves size and time as they were: only the content tells.
-  if (known_.stamp.mtime_ns <= known_.seen_ns - racy_window_ns) return {};
+  // A new time or inode alone (a second program saving the same menu again)
+  // is no change either: nothing on disk would be lost.
+  if (stamp_of(st) == known_.stamp && known_.stamp.mtime_ns <= known_.seen_ns - racy_window_ns) return {};
   const Read read = read_file(path_);
   if (!read.reason.isEmpty()) return read.reason;
   return content_hash(read.bytes) == known_.hash ? QString() : changed_elsewhere;

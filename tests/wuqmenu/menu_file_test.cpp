@@ -285,7 +285,9 @@ TEST(MenuFile, FileChangedByAnotherProgramIsNotOverwritten) {
        [](const QString& path) {
          const timespec before = mtime_of(path);
          const QString copy = path + ".copy";
-         write_file(copy, read_file(path));
+         std::string text = read_file(path);
+         text.replace(text.find("ours"), 4, "COPY");
+         write_file(copy, text);
          set_mtime(copy, before);
          ASSERT_TRUE(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) == 0);
        }},
@@ -324,6 +326,16 @@ TEST(MenuFile, OwnSavesAnOldUnchangedFileAndADeletedOneAreWritten) {
     list.append({null, "B", "!", name, null});
     ASSERT_EQ(file.save(list).status, FileResult::ok) << name;  // its own last save is no change
   }
+  // Saved again as it stands by another program (new time, new inode):
+  // nothing stored there is lost by writing the list over it.
+  const std::string same = read_file(path);
+  ASSERT_TRUE(QFile::remove(path));
+  write_file(path, same);
+  set_mtime(path, {std::time(nullptr) + 5, 0});
+  list.append({null, "B", "!", "d", null});
+  ASSERT_EQ(file.save(list).status, FileResult::ok);
+  list.delete_row(list.row_count());
+  ASSERT_EQ(file.save(list).status, FileResult::ok);
   ASSERT_TRUE(QFile::remove(path));  // nothing stored is lost by writing it again
   ASSERT_EQ(file.save(list).status, FileResult::ok);
   EXPECT_EQ(read_file(path), menu_of("old", 4) + "\tB\t!\ta\t\r\n\tB\t!\tb\t\r\n\tB\t!\tc\t\r\n");
