@@ -218,11 +218,13 @@ void w_main::download_clicked() {
   // The list must not change, no second download start and the window not
   // close (taking the messenger with it) while the commands wait.
   const platform::ui::CommandGate::Scope running(gate_);
-  // Disabling the focused button would hand the keyboard to the next one, 退出,
-  // which a second press of Space (nothing seemed to happen) would then press.
+  // Wherever the keyboard was, a second press of Space (nothing seemed to
+  // happen) must not act there: disabling the focused button would hand it to
+  // 退出, which Space would press, and a download started by its mnemonic
+  // leaves it on 退出 or in the address or room field, where the blanks would
+  // silently change the next download under the display that covers them.
   // The list takes it meanwhile: Space there only marks the current row.
-  const bool had_focus = cb_7_->hasFocus() || cb_1_->hasFocus() || cb_2_->hasFocus() || cb_3_->hasFocus();
-  if (had_focus) dw_1_->setFocus();
+  dw_1_->setFocus();
   downloading_ = true;
   update_row_buttons();
 
@@ -245,7 +247,7 @@ void w_main::download_clicked() {
   }
   downloading_ = false;
   update_row_buttons();
-  if (had_focus) cb_7_->setFocus();
+  cb_7_->setFocus();
 }
 
 void w_main::show_progress(int maximum) {

@@ -304,6 +304,40 @@ TEST_F(Download, SpacePressedAgainDuringADownloadNeitherQuitsNorStartsAnother) {
   EXPECT_EQ(QApplication::focusWidget(), button);
 }
 
+// Started by its mnemonic, the download finds the keyboard wherever the user
+// left it: on 退出, or in the address or room field that the display is about
+// to cover. Space pressed again there neither quits nor silently changes what
+// the next download sends.
+TEST_F(Download, SpacePressedAgainAfterTheMnemonicChangesNothing) {
+  for (const char* at_start : {"sle_1", "em_1", "cb_6", "dw_1"}) {
+    SCOPED_TRACE(at_start);
+    start(kTwoItems, "1:a");
+    show_active();
+    wuqtest::Script silent = sw->script();
+    silent.conf_answer = false;  // the room list's whole wait: time to press again
+    sw->set_script(silent);
+    rig->control<QWidget>(at_start)->setFocus();
+    // The mnemonic clicks a moment later: press again once the download runs.
+    auto* button = rig->control<QPushButton>("cb_7");
+    look_once_during_download([button] { return !button->isEnabled(); }, [&] {
+      for (int i = 0; i < 2; ++i)
+        if (QWidget* at = QApplication::focusWidget()) QTest::keyClick(at, Qt::Key_Space);
+    });
+    const std::size_t before = sw->frame_count();
+    QTest::keyClick(rig->win.get(), Qt::Key_L, Qt::AltModifier);
+    EXPECT_TRUE(wuqtest::pump_until([&] { return !rig->messages.shown().empty(); }, 5000));
+    wuqtest::pump(100);
+    EXPECT_TRUE(rig->win->isVisible());
+    EXPECT_EQ(rig->messages.shown().size(), 1u);
+    EXPECT_EQ(sw->frame_count(), before + 1);
+    EXPECT_EQ(rig->control<QLineEdit>("sle_1")->text(), "127.0.0.2");
+    EXPECT_EQ(rig->control<QLineEdit>("em_1")->text(), "");
+    EXPECT_EQ(QApplication::focusWidget(), button);
+    rig.reset();  // the next case binds the PC's port again
+    sw.reset();
+  }
+}
+
 TEST_F(Download, AnItemTooLongForItsCellGoesOutWhole) {
   // Longer than a cell shows, short enough for one frame.
   const std::string text(platform::ui::cell_chars + 400, 'y');
