@@ -5,6 +5,8 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -96,6 +98,48 @@ TEST(EventLoop, AWakeFromANestedWaitReachesTheOuterWait) {
   EXPECT_TRUE(platform::wait_until([&] { return flag || alarm; }, 100'000, clock));
   EXPECT_TRUE(flag);
   EXPECT_FALSE(alarm);
+}
+
+// A wait nested in a queued invocation or a zero timer (neither announces
+// anything when it returns) outlives the outer wait's limit, ending by its
+// own limit or by a condition nobody announces: the wake-up timer has then
+// fired inside it or been left for its deadline, and the outer wait must
+// still end when its own limit has passed, not at some unrelated later
+// event (here the alarm), or never.
+TEST(EventLoop, AnOuterWaitEndsAtItsLimitAfterANestedWaitOutlivedIt) {
+  using Queue = std::function<void(std::function<void()>)>;
+  const struct Origin {
+    const char* label;
+    Queue queue;
+  } origins[] = {
+      {"queued invocation",
+       [](std::function<void()> fn) {
+         QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
+       }},
+      {"zero timer", [](std::function<void()> fn) { QTimer::singleShot(0, std::move(fn)); }},
+  };
+  const auto& clock = platform::steady_clock();
+  for (const Origin& origin : origins) {
+    for (const bool inner_times_out : {true, false}) {
+      SCOPED_TRACE(std::string(origin.label) + (inner_times_out ? ", inner wait times out" : ", inner wait met"));
+      bool inner_met = false, inner_done = false, alarm = false;
+      QTimer meets;
+      meets.setSingleShot(true);
+      QObject::connect(&meets, &QTimer::timeout, [&] { inner_met = true; });
+      origin.queue([&] {
+        if (!inner_times_out) meets.start(60);
+        platform::wait_until([&] { return inner_met; }, inner_times_out ? 60 : 100'000, clock);
+        inner_done = true;
+      });
+      QTimer guard;
+      guard.setSingleShot(true);
+      QObject::connect(&guard, &QTimer::timeout, [&] { alarm = true; });
+      guard.start(5000);
+      EXPECT_FALSE(platform::wait_until([&] { return alarm; }, 20, clock));
+      EXPECT_TRUE(inner_done);
+      EXPECT_FALSE(alarm);
+    }
+  }
 }
 
 TEST(EventLoop, WaitRunsToItsLimitWithoutSpinning) {
