@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QValidator>
 #include <algorithm>
+#include <limits>
 
 #include "pageflow/mockups.h"
 #include "platform/ui/screen_text.h"
@@ -63,6 +64,10 @@ page_editor::page_editor(int type, QWidget* parent) : QWidget(parent), type_(typ
     auto* edit = new QLineEdit(this);
     edit->setObjectName(s.name);
     edit->setGeometry(s.place);
+    // A page's texts have no length limit; Qt's default one (32767) would
+    // cut a longer stored text on display and store the cut text back at
+    // the first keystroke.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     QFont font(QString::fromUtf8(s.face), s.points);
     font.setBold(false);
     edit->setFont(font);

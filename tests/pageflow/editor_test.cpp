@@ -87,6 +87,23 @@ TEST(PageEditors, SetAndGetArraysOfEverySize) {
   }
 }
 
+// A stored field longer than a line edit's own default limit (32767) comes
+// back whole, untouched and after a keystroke at its end.
+TEST(PageEditors, AStoredFieldLongerThanAnEditsDefaultLimitIsKeptWhole) {
+  const std::string long_title(40000, 'x');
+  page_editor editor(1);
+  editor.of_setdata({long_title});
+  strings out;
+  editor.of_getdata(out);
+  EXPECT_TRUE(out.at(0) == long_title) << out.at(0).size() << " bytes";
+  auto* edit = child<QLineEdit>(&editor, "sle_1");
+  edit->end(false);
+  QTest::keyClicks(edit, "y");
+  editor.finish_editing();
+  editor.of_getdata(out);
+  EXPECT_TRUE(out.at(0) == long_title + "y") << out.at(0).size() << " bytes";
+}
+
 TEST(PageEditors, OnlyAUsersFinishedChangeSignals) {
   for (const Place& p : kPlaces) {
     SCOPED_TRACE(testing::Message() << "P" << p.type << " " << p.name);
