@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <QTimer>
 
 #include <functional>
@@ -13,6 +12,7 @@
 #include "platform/eventloop.h"
 #include "platform/window.h"
 #include "tests/link/link_rig.h"
+#include "tests/support/queued_call.h"
 
 namespace {
 
@@ -177,19 +177,12 @@ TEST(ReplyWaits, NestedWaitTimingOutLeavesTheOuterRowIntact) {
 // alarm that stands for the manager's next tick (at 851 ms) would move it
 // on, so the clock at the end of the wait tells which of the two ended it.
 TEST(ReplyWaits, EveryDispatchedAnswerWakesTheWaitItAnswers) {
-  using Queue = std::function<void(std::function<void()>)>;
-  const struct Origin {
-    const char* label;
-    Queue queue;
-  } origins[] = {
+  const wuqtest::QueuedCall origins[] = {
       {"posted call", [](std::function<void()> fn) { platform::post_call(std::move(fn)); }},
-      {"queued invocation",
-       [](std::function<void()> fn) {
-         QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
-       }},
-      {"zero timer", [](std::function<void()> fn) { QTimer::singleShot(0, std::move(fn)); }},
+      wuqtest::queued_invocation,
+      wuqtest::zero_timer,
   };
-  for (const Origin& origin : origins) {
+  for (const wuqtest::QueuedCall& origin : origins) {
     for (const bool nested_command : {false, true}) {
       SCOPED_TRACE(std::string(origin.label) + (nested_command ? ", command waiting inside" : ", answer alone"));
       platform::ManualClock clock;

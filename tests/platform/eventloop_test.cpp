@@ -15,6 +15,7 @@
 #include "platform/timing.h"
 #include "platform/window.h"
 #include "tests/support/cpu_time.h"
+#include "tests/support/queued_call.h"
 
 namespace {
 
@@ -107,19 +108,8 @@ TEST(EventLoop, AWakeFromANestedWaitReachesTheOuterWait) {
 // still end when its own limit has passed, not at some unrelated later
 // event (here the alarm), or never.
 TEST(EventLoop, AnOuterWaitEndsAtItsLimitAfterANestedWaitOutlivedIt) {
-  using Queue = std::function<void(std::function<void()>)>;
-  const struct Origin {
-    const char* label;
-    Queue queue;
-  } origins[] = {
-      {"queued invocation",
-       [](std::function<void()> fn) {
-         QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
-       }},
-      {"zero timer", [](std::function<void()> fn) { QTimer::singleShot(0, std::move(fn)); }},
-  };
   const auto& clock = platform::steady_clock();
-  for (const Origin& origin : origins) {
+  for (const wuqtest::QueuedCall& origin : {wuqtest::queued_invocation, wuqtest::zero_timer}) {
     for (const bool inner_times_out : {true, false}) {
       SCOPED_TRACE(std::string(origin.label) + (inner_times_out ? ", inner wait times out" : ", inner wait met"));
       bool inner_met = false, inner_done = false, alarm = false;
