@@ -1,6 +1,7 @@
 #include "wuqset/port_field.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -30,10 +31,20 @@ QValidator::State PortField::validate(QString& input, int&) const {
 }
 
 void PortField::stepBy(int steps) {
-  // A text that is no number (only a read-back can put one here) counts as 0.
+  // A read-back may show any text here: a number beyond the field's range
+  // (ten digits, a sign) steps from the nearer end of 0 to 99999, and a text
+  // that is no number at all counts as 0. Clamped first, so no step on it
+  // can overflow.
+  const QString shown = text().trimmed();
   bool ok = false;
-  const int value = text().toInt(&ok);
-  setText(QString::number(std::clamp((ok ? value : 0) + steps, 0, kLargest)));
+  const qlonglong number = shown.toLongLong(&ok);
+  long long value = 0;
+  if (ok) {
+    value = std::clamp<long long>(number, 0, kLargest);
+  } else if (static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$")); digits.match(shown).hasMatch()) {
+    value = shown.startsWith(u'-') ? 0 : kLargest;  // too many digits for any integer
+  }
+  setText(QString::number(std::clamp<long long>(value + steps, 0, kLargest)));
 }
 
 QAbstractSpinBox::StepEnabled PortField::stepEnabled() const { return StepUpEnabled | StepDownEnabled; }

@@ -19,14 +19,17 @@ constexpr const char kManySwitchesHeard[] = "当前网络里发现多台澜钮�
 constexpr const char kAddressMessage[] = "请输入完整的IP地址。";
 constexpr const char kMacMessage[] = "请输入完整的物理地址。";
 
-// Guard L then S: the commands addressed to the chosen switch.
+// The commands addressed to the chosen switch: refused while the window
+// is not listening (no answer could arrive), then while no switch address is
+// typed in the box.
 std::optional<std::string> addressed(const SettingsForm& form, const Situation& situation) {
   if (!situation.listening) return kNotListening;
   if (form.switch_address.empty()) return kNoSwitchTyped;
   return std::nullopt;
 }
 
-// Guard U: the broadcasts, which reach whatever switch hears them.
+// The broadcasts, which reach whatever switch hears them: refused unless
+// exactly one switch has been heard, so that no other switch takes them.
 std::optional<std::string> single_switch(const Situation& situation) {
   if (situation.agent_count == 0) return kNoSwitchHeard;
   if (situation.agent_count > 1) return kManySwitchesHeard;

@@ -190,7 +190,8 @@ TEST(Refusal, GuardsThenInputChecksInTheirOrder) {
       // Connect needs a switch address only, listening or not.
       {"connect idle", Button::connect, idle, none, std::nullopt},
       {"connect no switch", Button::connect, one, no_switch, kNoSwitchChosen},
-      // The four addressed buttons: L, then S, then (cb_3) address and port.
+      // The four addressed buttons: not listening first, then no switch typed,
+      // then (cb_3 alone) the server address and port.
       {"server idle", Button::server, idle, bad_everything, kNotListening},
       {"idle texts idle", Button::idle_info, idle, none, kNotListening},
       {"poll idle", Button::poll_flag, idle, none, kNotListening},
@@ -199,7 +200,7 @@ TEST(Refusal, GuardsThenInputChecksInTheirOrder) {
       {"idle texts no switch", Button::idle_info, one, no_switch, kNoSwitchTyped},
       {"poll no switch", Button::poll_flag, one, no_switch, kNoSwitchTyped},
       {"type no switch", Button::comm_type, one, no_switch, kNoSwitchTyped},
-      {"server typed text passes S", Button::server, one, [](SettingsForm& f) { f.switch_address = "abc"; },
+      {"server any typed switch text passes", Button::server, one, [](SettingsForm& f) { f.switch_address = "abc"; },
        std::nullopt},
       {"server bad address", Button::server, one, [](SettingsForm& f) { f.server_ip[3] = "2100"; }, kAddress},
       {"server address before port", Button::server, one,
@@ -211,7 +212,8 @@ TEST(Refusal, GuardsThenInputChecksInTheirOrder) {
       {"server port 0", Button::server, one, [](SettingsForm& f) { f.server_port = '0'; }, kPort},
       {"server port 65536", Button::server, one, [](SettingsForm& f) { f.server_port = "65536"; }, kPort},
       {"server two heard", Button::server, two, none, std::nullopt},
-      // The broadcasts: U (whatever the listening), then their parts.
+      // The broadcasts: not exactly one switch heard (whatever the
+      // listening), then their parts.
       {"mac none heard", Button::mac, idle, bad_everything, kNoneHeard},
       {"network none heard", Button::network, idle, bad_everything, kNoneHeard},
       {"mac two heard", Button::mac, two, bad_everything, kManyHeard},

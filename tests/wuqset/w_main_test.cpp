@@ -35,6 +35,7 @@
 #include "platform/ui/message.h"
 #include "tests/support/program_window.h"
 #include "tests/support/simswitch.h"
+#include "wuqset/port_field.h"
 #include "wuqset/w_main.h"
 
 namespace {
@@ -491,6 +492,39 @@ TEST_F(WuqsetWindow, AReadBackIsShownWholeAndRefusedWhenSent) {
   expect_texts({{"em_4", "3"}, {"em_11", "10"}, {"em_15", "16200"}});
   EXPECT_EQ(get<QLineEdit>("em_4")->maxLength(), 3);
   EXPECT_EQ(get<QLineEdit>("em_11")->maxLength(), 3);
+}
+
+// The port's spin keys step from whatever a read-back left in the field,
+// however far outside 0 to 99999, and never overflow on the way.
+TEST_F(WuqsetWindow, ThePortStepsWithinItsRangeFromAnyReadBack) {
+  SimSwitch sw(at("127.0.0.2", true));
+  connect_answered_by(sw, reporting("00-11-22-33-44-55\t10.1.2.3\t10.1.2.1\t255.0.0.0\t10.9.8.7\t2147483647\t0\t"
+                                    "9600\t0"));
+  expect_last_message(kInfoTitle, Icon::Information, u("连接交换机成功。"));
+  ASSERT_EQ(text("em_15"), "2147483647");
+  auto* port = get<wuqset::PortField>("em_15");
+  QTest::keyClick(port, Qt::Key_Up);
+  EXPECT_EQ(text("em_15"), "99999");
+
+  struct Case {
+    const char* shown;
+    Qt::Key key;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"2147483647", Qt::Key_Up, "99999"},   {"-2147483648", Qt::Key_Down, "0"},
+      {"-2147483648", Qt::Key_Up, "1"},      {"9999999999", Qt::Key_Down, "99998"},
+      {"99999999999999999999", Qt::Key_Down, "99998"}, {"-99999999999999999999", Qt::Key_Up, "1"},
+      {"123456", Qt::Key_Down, "99998"},     {"99999", Qt::Key_PageUp, "99999"},
+      {"16200", Qt::Key_PageUp, "16210"},    {"0", Qt::Key_Down, "0"},
+      {"", Qt::Key_Up, "1"},                 {"1.5", Qt::Key_Up, "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    port->setText(QString::fromLatin1(c.shown));
+    QTest::keyClick(port, c.key);
+    EXPECT_EQ(text("em_15"), QString::fromLatin1(c.want));
+  }
 }
 
 TEST_F(WuqsetWindow, TheSwitchBoxUsesExactlyWhatIsTyped) {
