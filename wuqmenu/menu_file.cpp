@@ -32,8 +32,8 @@ void append_field(std::string& out, const platform::Nullable<std::string>& value
   if (value) out += *value;
 }
 
-// File systems keep modification times no finer than this (two seconds on
-// the coarsest); a write within it of another may leave the time unchanged.
+// File systems keep file times no finer than this (two seconds on the
+// coarsest); a write within it of another may leave the times unchanged.
 constexpr std::int64_t racy_window_ns = 2'000'000'000;
 
 std::int64_t now_ns() {
@@ -116,6 +116,7 @@ MenuFile::Stamp MenuFile::stamp_of(const struct stat& st) {
   return {true,
           static_cast<std::int64_t>(st.st_size),
           ns_of(st.st_mtim),
+          ns_of(st.st_ctim),
           static_cast<std::uint64_t>(st.st_dev),
           static_cast<std::uint64_t>(st.st_ino)};
 }
@@ -267,11 +268,11 @@ QString MenuFile::changed_on_disk() const {
   if (!S_ISREG(st.st_mode)) return not_a_file;
   if (!known_.stamp.exists) return changed_elsewhere;
   // A write that lands within the file system's time resolution of the one
-  // remembered leaves size and time as they were: only the content tells.
+  // remembered leaves size and times as they were: only the content tells.
   // A new time or inode alone (a second program saving the same menu again)
   // is no change either: nothing on disk would be lost.
   const std::int64_t settled = known_.seen_ns - racy_window_ns;
-  if (stamp_of(st) == known_.stamp && known_.stamp.mtime_ns <= settled) return {};
+  if (stamp_of(st) == known_.stamp && known_.stamp.mtime_ns <= settled && known_.stamp.ctime_ns <= settled) return {};
   const Read read = read_file(path_);
   if (!read.reason.isEmpty()) return read.reason;
   return content_hash(read.bytes) == known_.hash ? QString() : changed_elsewhere;
@@ -319,8 +320,8 @@ FileResult MenuFile::save(const MenuList& list) {
   // Some file systems report a full disk only when the data goes to the disk.
   if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return fail(errno);
   if (!in_place && ::rename(temp.constData(), target.constData()) != 0) return fail(errno);
-  // Taken on the file as it now stands; without it the next save compares
-  // the content.
+  // Taken after the rename, which gives the file a new status-change time.
+  // Without it the next save compares the content.
   struct stat done {};
   Stamp stamp{.exists = true};
   if (::fstat(fd, &done) == 0) stamp = stamp_of(done);

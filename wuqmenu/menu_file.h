@@ -86,11 +86,14 @@ class MenuFile {
   FileResult save(const MenuList& list);
 
  private:
-  // What a stat tells of the file, as far as a change shows in it.
+  // What a stat tells of the file, as far as a change shows in it. Another
+  // program can put the modification time back (a copy keeping times, a
+  // touch); the status-change time no program can set.
   struct Stamp {
     bool exists = false;
     std::int64_t size = 0;
     std::int64_t mtime_ns = 0;
+    std::int64_t ctime_ns = 0;
     std::uint64_t dev = 0;
     std::uint64_t ino = 0;
     bool operator==(const Stamp&) const = default;

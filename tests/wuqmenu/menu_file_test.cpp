@@ -280,6 +280,14 @@ timespec mtime_of(const QByteArray& path) {
   return st.st_mtim;
 }
 
+timespec ctime_of(const QByteArray& path) {
+  struct stat st {};
+  stat(path.constData(), &st);
+  return st.st_ctim;
+}
+
+bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
 // Whatever changed the file on disk since this program read or wrote it, the
 // save is refused and the file left as the other program made it; the list
 // keeps its change.
@@ -289,6 +297,7 @@ TEST(MenuFile, FileChangedByAnotherProgramIsNotOverwritten) {
     const char* label;
     bool file_at_load;
     std::function<void(const QByteArray& path)> other_program;
+    bool old_file = false;  // its times an hour back at load, so that they alone tell it unchanged
   };
   const Case cases[] = {
       {"a second editor saved", true,
@@ -318,12 +327,28 @@ TEST(MenuFile, FileChangedByAnotherProgramIsNotOverwritten) {
          ASSERT_TRUE(std::rename(copy.constData(), path.constData()) == 0);
        }},
       {"created after a load that found none", false, [](const QByteArray& path) { write_file(path, kHeading); }},
+      {"rewritten in place later, same size, its old time put back", true,
+       [](const QByteArray& path) {
+         const timespec before = mtime_of(path);
+         const timespec loaded = ctime_of(path);
+         std::string text = read_file(path);
+         text.replace(text.find("ours"), 4, "LATE");
+         write_file(path, text);
+         // Later than the load: the status-change time has moved on.
+         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         do {
+           set_mtime(path, before);
+         } while (same_time(ctime_of(path), loaded) && std::chrono::steady_clock::now() < deadline);
+         ASSERT_FALSE(same_time(ctime_of(path), loaded));
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     QTemporaryDir dir;
     const QByteArray path = menu_in(dir.path());
     if (c.file_at_load) write_file(path, ours);
+    if (c.old_file) set_mtime(path, {std::time(nullptr) - 3600, 0});
     MenuFile file(path);
     MenuList list;
     file.load(list);
@@ -343,11 +368,15 @@ TEST(MenuFile, FileChangedByAnotherProgramIsNotOverwritten) {
 TEST(MenuFile, OwnSavesAnOldUnchangedFileAndADeletedOneAreWritten) {
   QTemporaryDir dir;
   const QByteArray path = menu_in(dir.path());
+  const timespec old_time = {std::time(nullptr) - 3600, 0};
   write_file(path, menu_of("old", 4));
-  set_mtime(path, {std::time(nullptr) - 3600, 0});  // size and time alone tell it is unchanged
+  set_mtime(path, old_time);
   MenuFile file(path);
   MenuList list;
   ASSERT_EQ(file.load(list).status, FileResult::ok);
+  // Rewritten in place as it stood, its time put back: nothing there is lost.
+  write_file(path, menu_of("old", 4));
+  set_mtime(path, old_time);
   for (const char* name : {"a", "b", "c"}) {
     list.append({null, "B", "!", name, null});
     ASSERT_EQ(file.save(list).status, FileResult::ok) << name;  // its own last save is no change
