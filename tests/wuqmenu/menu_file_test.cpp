@@ -18,7 +18,6 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -396,60 +395,70 @@ TEST(MenuFile, OwnSavesAnOldUnchangedFileAndADeletedOneAreWritten) {
   EXPECT_EQ(read_file(path), menu_of("old", 4) + "\tB\t!\ta\t\r\n\tB\t!\tb\t\r\n\tB\t!\tc\t\r\n");
 }
 
-// The save keeps the file's permission bits and owner, and where the folder
-// takes no new file writes the file in place.
-TEST(MenuFile, SaveKeepsModeAndOwnerAndWritesInPlaceInAReadOnlyFolder) {
-  struct Case {
-    const char* label;
-    mode_t mode;
-    bool folder_read_only;
-    bool other_owner;
-  };
-  const Case cases[] = {
-      {"0640", 0640, false, false},
-      {"0600 in a read-only folder", 0600, true, false},
-      {"0444, saved by root", 0444, false, false},
-      {"another owner's 0664", 0664, false, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    QTemporaryDir dir;
-    const QByteArray path = menu_in(dir.path());
-    write_file(path, kHeading);
-    ASSERT_EQ(chmod(path.constData(), c.mode), 0);
-    if (c.other_owner && chown(path.constData(), 4321, 4322) != 0) {
-      std::cout << "no other owner here: " << std::strerror(errno) << "\n";
-      continue;
-    }
-    if (c.mode == 0444 && access(path.constData(), W_OK) != 0) continue;  // an ordinary user may not
-    struct stat before {};
-    stat(path.constData(), &before);
-    MenuFile file(path);
-    MenuList list;
-    ASSERT_EQ(file.load(list).status, FileResult::ok);
-    list.append({null, "A", "!", "a", null});
-    const QByteArray folder = QFile::encodeName(dir.path());
-    if (c.folder_read_only) {
-      ASSERT_EQ(chmod(folder.constData(), 0555), 0);
-    }
-    FileResult saved;
-    {
-      std::optional<AsOrdinaryUser> user;  // root writes into any folder, so stops being root here
-      if (c.folder_read_only) user.emplace();
-      saved = file.save(list);
-    }
-    chmod(folder.constData(), 0700);
-    EXPECT_EQ(saved.status, FileResult::ok) << saved.reason.toStdString();
-    EXPECT_EQ(read_file(path), kHeading + "\tA\t!\ta\t\r\n");
-    struct stat after {};
-    stat(path.constData(), &after);
-    EXPECT_EQ(after.st_mode & 07777, c.mode);
-    EXPECT_EQ(after.st_uid, before.st_uid);
-    EXPECT_EQ(after.st_gid, before.st_gid);
-    if (c.folder_read_only) {
-      EXPECT_EQ(after.st_ino, before.st_ino);
-    }
-    EXPECT_EQ(files_in(dir.path()), QStringList{"wuq_Menu.txt"});
+struct ModeCase {
+  const char* label;
+  mode_t mode;
+  bool folder_read_only;
+  bool other_owner;
+};
+
+// Saves a menu over a file of `c.mode` (and another owner): the file keeps
+// its bits and owner, and where the folder takes no new file it is written
+// in place.
+void expect_mode_and_owner_kept(const ModeCase& c) {
+  SCOPED_TRACE(c.label);
+  QTemporaryDir dir;
+  const QByteArray path = menu_in(dir.path());
+  write_file(path, kHeading);
+  ASSERT_EQ(chmod(path.constData(), c.mode), 0);
+  if (c.other_owner && chown(path.constData(), 4321, 4322) != 0) {
+    GTEST_SKIP() << c.label << ": no other owner here: " << std::strerror(errno);
+  }
+  if (c.mode == 0444 && access(path.constData(), W_OK) != 0) {
+    GTEST_SKIP() << c.label << ": only root may write a file of mode 0444";
+  }
+  struct stat before {};
+  stat(path.constData(), &before);
+  MenuFile file(path);
+  MenuList list;
+  ASSERT_EQ(file.load(list).status, FileResult::ok);
+  list.append({null, "A", "!", "a", null});
+  const QByteArray folder = QFile::encodeName(dir.path());
+  if (c.folder_read_only) {
+    ASSERT_EQ(chmod(folder.constData(), 0555), 0);
+  }
+  FileResult saved;
+  {
+    std::optional<AsOrdinaryUser> user;  // root writes into any folder, so stops being root here
+    if (c.folder_read_only) user.emplace();
+    saved = file.save(list);
+  }
+  chmod(folder.constData(), 0700);
+  EXPECT_EQ(saved.status, FileResult::ok) << saved.reason.toStdString();
+  EXPECT_EQ(read_file(path), kHeading + "\tA\t!\ta\t\r\n");
+  struct stat after {};
+  stat(path.constData(), &after);
+  EXPECT_EQ(after.st_mode & 07777, c.mode);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  if (c.folder_read_only) {
+    EXPECT_EQ(after.st_ino, before.st_ino);
+  }
+  EXPECT_EQ(files_in(dir.path()), QStringList{"wuq_Menu.txt"});
+}
+
+TEST(MenuFile, SaveKeepsModeAndWritesInPlaceInAReadOnlyFolder) {
+  for (const ModeCase& c :
+       {ModeCase{"0640", 0640, false, false}, ModeCase{"0600 in a read-only folder", 0600, true, false}}) {
+    expect_mode_and_owner_kept(c);
+  }
+}
+
+// What only root can set up; skipped where the test runs without it.
+TEST(MenuFile, SaveByRootKeepsAReadOnlyModeAndAnotherOwner) {
+  for (const ModeCase& c :
+       {ModeCase{"0444, saved by root", 0444, false, false}, ModeCase{"another owner's 0664", 0664, false, true}}) {
+    expect_mode_and_owner_kept(c);
   }
 }
 

@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <iostream>
 #include <optional>
 #include <vector>
 
@@ -316,6 +315,22 @@ void expect_save_failure(const WindowRig& rig, const QString& reason) {
             (QString::fromUtf8("保存菜单文件失败！\n") + rig.shown_path() + ": " + reason).toStdString());
 }
 
+// Deletes the last item of kMenu in `rig`, file writes limited to
+// `size_limit` bytes meanwhile when one is given: the save fails with
+// `reason`, the file stays as it was and the list keeps the change.
+void expect_delete_not_saved(WindowRig& rig, const QString& reason, std::optional<rlim_t> size_limit = std::nullopt) {
+  const std::string on_disk = rig.file();
+  click_row(rig, 4);
+  {
+    std::optional<FileSizeLimit> limit;
+    if (size_limit) limit.emplace(*size_limit);
+    click(rig, "cb_3");
+  }
+  EXPECT_EQ(rig.win->menu_list().row_count(), 3);
+  expect_save_failure(rig, reason);
+  EXPECT_EQ(rig.file(), on_disk);
+}
+
 // A save that cannot be made is reported with its real reason, leaves the
 // file as it was and keeps the change in the list; nothing ends the program.
 TEST(MainWindow, SaveFailuresAreReportedAndTheFileKept) {
@@ -323,37 +338,27 @@ TEST(MainWindow, SaveFailuresAreReportedAndTheFileKept) {
     const char* label;
     QString reason;
     std::function<void(const WindowRig&)> before_delete;
+    std::optional<rlim_t> size_limit;
   };
   const Case cases[] = {
       {"another program changed the file", changed_elsewhere,
-       [](const WindowRig& rig) { rig.write(kMenu + "\tD\t!\ttheirs\t\r\n"); }},
-      {"file-size limit", QString::fromLocal8Bit(std::strerror(EFBIG)), nullptr},
-      {"full disk", QString::fromLocal8Bit(std::strerror(ENOSPC)), nullptr},
+       [](const WindowRig& rig) { rig.write(kMenu + "\tD\t!\ttheirs\t\r\n"); }, std::nullopt},
+      {"file-size limit", QString::fromLocal8Bit(std::strerror(EFBIG)), nullptr, 16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const bool full_disk = c.reason == QString::fromLocal8Bit(std::strerror(ENOSPC));
-    const SmallDisk disk(256);
-    if (full_disk && !disk.skip_reason().empty()) {
-      std::cout << "no small disk: " << disk.skip_reason() << "\n";
-      continue;
-    }
-    WindowRig rig(kMenu, true, full_disk ? QFile::encodeName(disk.path()) : QByteArray());
+    WindowRig rig(kMenu);
     if (c.before_delete) c.before_delete(rig);
-    if (full_disk) {
-      ASSERT_TRUE(disk.fill());
-    }
-    const std::string on_disk = rig.file();
-    click_row(rig, 4);
-    {
-      const std::optional<FileSizeLimit> limit =
-          c.reason == QString::fromLocal8Bit(std::strerror(EFBIG)) ? std::optional<FileSizeLimit>(16) : std::nullopt;
-      click(rig, "cb_3");
-    }
-    EXPECT_EQ(rig.win->menu_list().row_count(), 3);
-    expect_save_failure(rig, c.reason);
-    EXPECT_EQ(rig.file(), on_disk);
+    expect_delete_not_saved(rig, c.reason, c.size_limit);
   }
+}
+
+TEST(MainWindow, FullDiskIsReportedAndTheFileKept) {
+  const SmallDisk disk(256);
+  if (!disk.skip_reason().empty()) GTEST_SKIP() << disk.skip_reason();
+  WindowRig rig(kMenu, true, QFile::encodeName(disk.path()));
+  ASSERT_TRUE(disk.fill());
+  expect_delete_not_saved(rig, QString::fromLocal8Bit(std::strerror(ENOSPC)));
 }
 
 TEST(MainWindow, NamedPipeIsNeitherWaitedOnNorReplaced) {
