@@ -1,9 +1,8 @@
 #include "wuqmenu/menu_file.h"
 
-#include <QDir>
-#include <QFile>
 #include <QHash>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QUtf8StringView>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,8 +12,11 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
+#include "platform/codec.h"
 #include "platform/text.h"
 
 namespace wuqmenu {
@@ -30,8 +32,8 @@ void append_field(std::string& out, const platform::Nullable<std::string>& value
   if (value) out += *value;
 }
 
-// File systems keep modification times no finer than this (two seconds on
-// the coarsest); a write within it of another may leave the time unchanged.
+// File systems keep file times no finer than this (two seconds on the
+// coarsest); a write within it of another may leave the times unchanged.
 constexpr std::int64_t racy_window_ns = 2'000'000'000;
 
 std::int64_t now_ns() {
@@ -39,17 +41,45 @@ std::int64_t now_ns() {
       .count();
 }
 
+std::int64_t ns_of(const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
 std::size_t content_hash(QByteArrayView bytes) { return qHash(bytes, 0); }
 
 QString system_reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// The system's own words for a failed file operation: the errno of the call
-// that failed, else what the file says; never the "Unknown error" a short
-// write leaves in Qt's error text.
-QString failure_reason(int error, const QFileDevice& file) {
-  if (error != 0) return system_reason(error);
-  if (file.error() != QFileDevice::NoError && !file.errorString().isEmpty()) return file.errorString();
-  return QStringLiteral("写入未完成");
+// The system's own words for a failed write: the errno of the call that
+// failed; a write that stopped short without one has none to give.
+QString failure_reason(int error) { return error > 0 ? system_reason(error) : QStringLiteral("写入未完成"); }
+
+// A file name for messages: the bytes decoded as UTF-8 where they are UTF-8,
+// else as GBK, the code page of older installations.
+QString shown_name(const QByteArray& path) {
+  if (QUtf8StringView(path).isValidUtf8()) return QString::fromUtf8(path);
+  return QString::fromStdString(
+      platform::codec::gbk_to_utf8(std::string_view(path.constData(), static_cast<std::size_t>(path.size()))));
+}
+
+// The file a save replaces: a symbolic link's target, so that the link
+// stays a link.
+QByteArray save_target(const QByteArray& path) {
+  struct stat st {};
+  if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.constData(), nullptr), &std::free);
+  return resolved ? QByteArray(resolved.get()) : path;
+}
+
+// A new file beside `target`, named after it, that no other program has
+// open. `mode` before the umask.
+int create_beside(const QByteArray& target, mode_t mode, QByteArray& name) {
+  static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  constexpr int count = sizeof letters - 1;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = target + '.';
+    for (int i = 0; i < 6; ++i) name += letters[QRandomGenerator::global()->bounded(count)];
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 // The replacing file takes the replaced one's owner (where this process may
@@ -65,22 +95,39 @@ void keep_owner_and_mode(int fd, const struct stat& old) {
   [[maybe_unused]] const int mode = ::fchmod(fd, old.st_mode & 07777);
 }
 
+// Every byte of `text` to `fd`; 0, or the errno of the write that failed
+// (-1 for one that stopped short without an error).
+int write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return errno;
+    if (written == 0) return -1;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
 }  // namespace
 
+MenuFile::MenuFile(QByteArray path) : path_(std::move(path)), name_(shown_name(path_)) {}
+
 MenuFile::Stamp MenuFile::stamp_of(const struct stat& st) {
-  return {true, static_cast<std::int64_t>(st.st_size),
-          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
-          static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  return {true,
+          static_cast<std::int64_t>(st.st_size),
+          ns_of(st.st_mtim),
+          ns_of(st.st_ctim),
+          static_cast<std::uint64_t>(st.st_dev),
+          static_cast<std::uint64_t>(st.st_ino)};
 }
 
 // Reads the file whole if it is a regular file. Opened without waiting, so a
 // named pipe without a writer cannot hold the program; checked again on the
 // open file, so nothing swapped in between is read.
-MenuFile::Read MenuFile::read_file(const QString& path) {
+MenuFile::Read MenuFile::read_file(const QByteArray& path) {
   Read read;
-  const QByteArray name = QFile::encodeName(path);
   struct stat st {};
-  if (::stat(name.constData(), &st) != 0) {
+  if (::stat(path.constData(), &st) != 0) {
     read.reason = system_reason(errno);
     return read;
   }
@@ -88,32 +135,38 @@ MenuFile::Read MenuFile::read_file(const QString& path) {
     read.reason = not_a_file;
     return read;
   }
-  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     read.reason = system_reason(errno);
     return read;
   }
-  QFile file;
-  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+  const auto done = [&](const QString& reason) {
     ::close(fd);
-    read.reason = file.errorString();
+    read.reason = reason;
     return read;
+  };
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return done(not_a_file);
+  // Read to the end, however the size changes meanwhile.
+  qsizetype used = 0;
+  read.bytes.resize(std::max<qsizetype>(static_cast<qsizetype>(st.st_size) + 1, 4096));
+  for (;;) {
+    if (used == read.bytes.size()) read.bytes.resize(read.bytes.size() * 2);
+    const ssize_t got = ::read(fd, read.bytes.data() + used, static_cast<std::size_t>(read.bytes.size() - used));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return done(system_reason(errno));
+    if (got == 0) break;
+    used += got;
   }
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    read.reason = not_a_file;
-    return read;
-  }
-  read.bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    read.reason = file.errorString();
-    return read;
-  }
+  read.bytes.truncate(used);
   // Taken after the read, so a write during it shows as a change later.
   if (::fstat(fd, &st) == 0) read.stamp = stamp_of(st);
-  return read;
+  return done({});
 }
 
-QString menu_file_path(const QString& dir) { return QDir(dir).filePath(QString::fromLatin1(menu_file_name)); }
+QByteArray menu_file_path(const QByteArray& dir) {
+  if (dir.isEmpty()) return menu_file_name;
+  return dir.endsWith('/') ? dir + menu_file_name : dir + '/' + menu_file_name;
+}
 
 MenuItem parse_menu_line(std::string_view line) {
   MenuItem item;
@@ -192,9 +245,8 @@ FileResult MenuFile::load(MenuList& list) {
   list.assign({});
   unreadable_.clear();
   known_ = {};
-  const QByteArray name = QFile::encodeName(path_);
   struct stat st {};
-  if (::stat(name.constData(), &st) != 0 && errno == ENOENT && ::lstat(name.constData(), &st) != 0) {
+  if (::stat(path_.constData(), &st) != 0 && errno == ENOENT && ::lstat(path_.constData(), &st) != 0) {
     return {FileResult::missing, {}};  // a link to nothing is no missing file
   }
   Read read = read_file(path_);
@@ -208,19 +260,19 @@ FileResult MenuFile::load(MenuList& list) {
 }
 
 QString MenuFile::changed_on_disk() const {
-  const QByteArray name = QFile::encodeName(path_);
   struct stat st {};
-  if (::stat(name.constData(), &st) != 0) {
+  if (::stat(path_.constData(), &st) != 0) {
     // Gone: nothing stored there is lost by writing the list again.
     return errno == ENOENT ? QString() : system_reason(errno);
   }
   if (!S_ISREG(st.st_mode)) return not_a_file;
   if (!known_.stamp.exists) return changed_elsewhere;
   // A write that lands within the file system's time resolution of the one
-  // remembered leaves size and time as they were: only the content tells.
+  // remembered leaves size and times as they were: only the content tells.
   // A new time or inode alone (a second program saving the same menu again)
   // is no change either: nothing on disk would be lost.
-  if (stamp_of(st) == known_.stamp && known_.stamp.mtime_ns <= known_.seen_ns - racy_window_ns) return {};
+  const std::int64_t settled = known_.seen_ns - racy_window_ns;
+  if (stamp_of(st) == known_.stamp && known_.stamp.mtime_ns <= settled && known_.stamp.ctime_ns <= settled) return {};
   const Read read = read_file(path_);
   if (!read.reason.isEmpty()) return read.reason;
   return content_hash(read.bytes) == known_.hash ? QString() : changed_elsewhere;
@@ -232,56 +284,49 @@ FileResult MenuFile::save(const MenuList& list) {
   if (!unreadable_.isEmpty()) return {FileResult::refused, unreadable_};
   if (const QString changed = changed_on_disk(); !changed.isEmpty()) return {FileResult::refused, changed};
 
-  const QByteArray name = QFile::encodeName(path_);
+  const QByteArray target = save_target(path_);
   struct stat old {};
-  const bool replaces = ::stat(name.constData(), &old) == 0;
+  const bool replaces = ::stat(target.constData(), &old) == 0;
   // A file this process may not write is not replaced, even where the
   // folder would let a new file take its place.
-  if (replaces && ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0) {
+  if (replaces && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) {
     return {FileResult::failed, system_reason(errno)};
   }
   const std::string text = menu_text(list);
-  QSaveFile file(path_);
-  file.setDirectWriteFallback(true);
-  errno = 0;
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return {FileResult::failed, failure_reason(errno, file)};
-  const int fd = file.handle();
-  struct stat opened {};
-  const bool in_place =
-      ::fstat(fd, &opened) == 0 && replaces && opened.st_dev == old.st_dev && opened.st_ino == old.st_ino;
+
+  // Until its bits are the old file's, the new file is this process's alone.
+  QByteArray temp;
+  int fd = create_beside(target, replaces ? 0600 : 0666, temp);
+  const bool in_place = fd < 0 && replaces && (errno == EACCES || errno == EPERM || errno == EROFS);
+  if (in_place) {
+    // The folder takes no new file: the file itself is written over.
+    fd = ::open(target.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
+  }
+  if (fd < 0) return {FileResult::failed, system_reason(errno)};
   if (replaces && !in_place) keep_owner_and_mode(fd, old);
 
   const auto fail = [&](int error) -> FileResult {
-    const QString reason = failure_reason(error, file);
-    file.cancelWriting();
+    ::close(fd);
+    if (!in_place) ::unlink(temp.constData());
     // Written in place, the file now holds this program's own broken write:
     // the next save may replace it.
     if (in_place) {
       const Read read = read_file(path_);
       if (read.reason.isEmpty()) known_ = {read.stamp, content_hash(read.bytes), now_ns()};
     }
-    return {FileResult::failed, reason};
+    return {FileResult::failed, failure_reason(error)};
   };
-  // Unbuffered, every byte reaches the system in these calls; a short write
-  // is followed by one that fails with the system's reason.
-  const char* data = text.data();
-  qint64 left = static_cast<qint64>(text.size());
-  while (left > 0) {
-    errno = 0;
-    const qint64 written = file.write(data, left);
-    if (written <= 0) return fail(errno);
-    data += written;
-    left -= written;
-  }
-  errno = 0;
-  if (!file.flush() || file.error() != QFileDevice::NoError) return fail(errno);
+  if (const int error = write_all(fd, text); error != 0) return fail(error);
   // Some file systems report a full disk only when the data goes to the disk.
   if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return fail(errno);
+  if (!in_place && ::rename(temp.constData(), target.constData()) != 0) return fail(errno);
+  // Taken after the rename, which gives the file a new status-change time.
+  // Without it the next save compares the content.
   struct stat done {};
-  if (::fstat(fd, &done) != 0) return fail(errno);
-  errno = 0;
-  if (!file.commit()) return {FileResult::failed, failure_reason(errno, file)};
-  known_ = {stamp_of(done), content_hash(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))), now_ns()};
+  Stamp stamp{.exists = true};
+  if (::fstat(fd, &done) == 0) stamp = stamp_of(done);
+  ::close(fd);  // the data is on the disk already
+  known_ = {stamp, content_hash(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))), now_ns()};
   return {};
 }
 

@@ -12,6 +12,10 @@
 // Every item line this program writes begins with TAB (its seq is empty) and
 // the heading never does, so a first line that begins with TAB is an item of
 // a file written without a heading.
+//
+// The file is named by bytes, as the system names it: a folder copied from an
+// older installation carries a GBK name, which no Unicode text gives back.
+// Only messages show the name decoded.
 #include <QByteArray>
 #include <QString>
 
@@ -53,9 +57,12 @@ inline const QString not_a_file = QStringLiteral("不是普通文件");
 // since is never replaced either.
 class MenuFile {
  public:
-  explicit MenuFile(QString path) : path_(std::move(path)) {}
+  explicit MenuFile(QByteArray path);
 
-  const QString& path() const { return path_; }
+  const QByteArray& path() const { return path_; }
+  // The path as a message shows it: UTF-8 where the bytes are UTF-8, else
+  // GBK (a byte that is neither shows as '?').
+  const QString& name() const { return name_; }
 
   // Replaces the list's rows with the file's items (the heading line and
   // blank lines, empty or of spaces alone, skipped; every other line one item;
@@ -71,18 +78,22 @@ class MenuFile {
   // file is writable, the file is written in place instead (a failure there
   // can leave it cut short; the next save writes it whole). The replaced
   // file's permission bits, and its owner where this process may set it,
-  // are kept. `refused` after a failed load, for a path that is no regular
-  // file, and when the file changed on disk since the last load or save.
+  // are kept; a symbolic link stays, its target replaced. `refused` after a
+  // failed load, for a path that is no regular file, and when the file
+  // changed on disk since the last load or save.
   // A file-size limit gives `failed` (the save ignores SIGXFSZ for the
   // process, so the limit cannot end the program). The list is not touched.
   FileResult save(const MenuList& list);
 
  private:
-  // What a stat tells of the file, as far as a change shows in it.
+  // What a stat tells of the file, as far as a change shows in it. Another
+  // program can put the modification time back (a copy keeping times, a
+  // touch); the status-change time no program can set.
   struct Stamp {
     bool exists = false;
     std::int64_t size = 0;
     std::int64_t mtime_ns = 0;
+    std::int64_t ctime_ns = 0;
     std::uint64_t dev = 0;
     std::uint64_t ino = 0;
     bool operator==(const Stamp&) const = default;
@@ -99,18 +110,20 @@ class MenuFile {
     QString reason;  // empty when read
   };
   static Stamp stamp_of(const struct stat& st);
-  static Read read_file(const QString& path);
+  static Read read_file(const QByteArray& path);
   // Empty when the file on disk is what `known_` says, or is gone; else the
   // reason not to overwrite it.
   QString changed_on_disk() const;
 
-  QString path_;
+  QByteArray path_;
+  QString name_;
   QString unreadable_;  // the reason the load failed; empty when it did not
   Known known_;
 };
 
-// The menu file's full name in `dir` (the working directory at open).
-QString menu_file_path(const QString& dir);
+// The menu file's full name in the folder `dir` (the working directory at
+// open), both as the system names them.
+QByteArray menu_file_path(const QByteArray& dir);
 
 // The line layout on its own (the file and its benchmarks).
 std::vector<MenuItem> parse_menu_text(std::string_view text);  // the whole file

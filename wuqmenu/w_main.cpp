@@ -13,7 +13,11 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 #include "link/n_cst_sockhub.h"
 #include "link/n_cst_wuqmanager.h"
@@ -50,6 +54,13 @@ QString file_failure(const QString& headline, const QString& path, const QString
   return headline + QLatin1Char('\n') + QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
 }
 
+// The working directory as the system names it. Qt's text form of it loses
+// the bytes of a name that is not UTF-8 (a GBK folder name).
+QByteArray working_directory() {
+  const std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
+  return cwd ? QByteArray(cwd.get()) : QByteArray(".");
+}
+
 }  // namespace
 
 w_main::w_main() : w_main(Options{}) {}
@@ -70,12 +81,12 @@ w_main::w_main(Options options) : list_(std::make_unique<MenuList>()) {
 
   // Open: the menu file first, then the messenger and the manager, then
   // listening and the announcement (sent whether or not the bind worked).
-  const QString is_path = options.dir.isEmpty() ? QDir::currentPath() : options.dir;
+  const QByteArray is_path = options.dir.isEmpty() ? working_directory() : options.dir;
   file_ = std::make_unique<MenuFile>(menu_file_path(is_path));
   const FileResult loaded = file_->load(*list_);
   if (loaded.status == FileResult::failed) {
     // Shown once the window is up, over it.
-    const QString text = file_failure(QStringLiteral("读取菜单文件失败！"), file_->path(), loaded.reason);
+    const QString text = file_failure(QStringLiteral("读取菜单文件失败！"), file_->name(), loaded.reason);
     QTimer::singleShot(0, this, [this, text] { platform::ui::show_message(this, kTitle, platform::ui::Icon::Stop, text); });
   }
 
@@ -211,7 +222,7 @@ void w_main::save_menu() {
   const FileResult saved = file_->save(*list_);
   if (saved.status == FileResult::ok) return;
   platform::ui::show_message(this, kTitle, platform::ui::Icon::Stop,
-                             file_failure(QStringLiteral("保存菜单文件失败！"), file_->path(), saved.reason));
+                             file_failure(QStringLiteral("保存菜单文件失败！"), file_->name(), saved.reason));
 }
 
 void w_main::download_clicked() {

@@ -7,6 +7,7 @@
 //
 // Owns: the messenger and the terminal manager, the menu list, the menu
 // file. The manager is given the messenger at open and loses it at close.
+#include <QByteArray>
 #include <QTimer>
 #include <QWidget>
 
@@ -42,7 +43,7 @@ class w_main : public QWidget, private platform::Window, private DownloadDisplay
  public:
   struct Options {
     wuq::WuqVariant variant = wuq::WuqVariant::wuqmenu();
-    QString dir;  // folder of the menu file; empty: the working directory
+    QByteArray dir;  // folder of the menu file, as the system names it; empty: the working directory
   };
 
   w_main();

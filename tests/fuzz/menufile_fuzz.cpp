@@ -109,9 +109,9 @@ std::string file_bytes(const QString& path) {
 void check_on_disk(std::string_view text, const wuqmenu::MenuList& loaded, const std::string& saved) {
   static QTemporaryDir dir;
   check(dir.isValid(), "a temporary folder");
-  const QString path = wuqmenu::menu_file_path(dir.path());
+  const QByteArray path = wuqmenu::menu_file_path(QFile::encodeName(dir.path()));
   {
-    QFile f(path);
+    QFile f(QFile::decodeName(path));
     check(f.open(QIODevice::WriteOnly | QIODevice::Truncate), "the input is written");
     check(f.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()), "written whole");
   }
@@ -121,7 +121,7 @@ void check_on_disk(std::string_view text, const wuqmenu::MenuList& loaded, const
   check(list.row_count() == loaded.row_count(), "the file loads as the text");
   for (long r = 1; r <= list.row_count(); ++r) check(*list.item(r) == *loaded.item(r), "the file's items are the text's");
   check(file.save(list).status == wuqmenu::FileResult::ok, "the load is saved");
-  check(file_bytes(path) == saved, "the file saves as the text");
+  check(file_bytes(QFile::decodeName(path)) == saved, "the file saves as the text");
 }
 
 }  // namespace

@@ -18,13 +18,13 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "tests/wuqmenu/disk_rig.h"
 #include "tests/wuqmenu/file_size_limit.h"
+#include "tests/wuqmenu/native_files.h"
 #include "wuqmenu/menu_file.h"
 #include "wuqmenu/menu_list.h"
 
@@ -39,18 +39,12 @@ const std::string kHeading = "seq\tfn1\tfn2\tmenuitem\tprogdata\r\n";
 const std::string kFlow = "$\\a4\tT\tR$\\a7\tU\\n2\tC:\\x\t";
 const std::string kGbkTrail5C = "\xB1\x5C\xC7\xA9";  // two characters, the first ending in a backslash byte
 
-void write_file(const QString& path, const std::string& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
+void write_file(const QByteArray& path, const std::string& bytes) { ASSERT_TRUE(write_bytes(path, bytes)); }
 
-std::string read_file(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return "<unreadable>";
-  const QByteArray b = f.readAll();
-  return std::string(b.constData(), static_cast<std::size_t>(b.size()));
-}
+std::string read_file(const QByteArray& path) { return read_bytes(path).value_or("<unreadable>"); }
+
+// The menu file in a folder Qt made.
+QByteArray menu_in(const QString& dir) { return menu_file_path(QFile::encodeName(dir)); }
 
 TEST(MenuLine, FirstFourTabsSeparateTheColumnsAndProgdataKeepsTheRest) {
   struct Case {
@@ -106,7 +100,7 @@ TEST(MenuFile, WhatIsReadIsWrittenBack) {
   };
   const char* ends[] = {"\n", "\r", "\r\n"};
   QTemporaryDir dir;
-  const QString path = menu_file_path(dir.path());
+  const QByteArray path = menu_in(dir.path());
   std::string in = "heading\r";
   std::string want = kHeading;
   for (std::size_t i = 0; i < std::size(lines); ++i) {
@@ -131,7 +125,7 @@ TEST(MenuFile, WhatIsReadIsWrittenBack) {
 
 TEST(MenuFile, SaveAndLoadGiveBackEveryValueByteForByte) {
   QTemporaryDir dir;
-  MenuFile file(menu_file_path(dir.path()));
+  MenuFile file(menu_in(dir.path()));
   MenuList list;
   list.append({null, "A", "!", kGbkTrail5C, kFlow});
   list.append({null, "B", "+", "sub", null});
@@ -154,7 +148,7 @@ TEST(MenuFile, SaveAndLoadGiveBackEveryValueByteForByte) {
 
 TEST(MenuFile, EmptyListIsTheHeadingAloneAndMissingFileIsNoError) {
   QTemporaryDir dir;
-  MenuFile file(menu_file_path(dir.path()));
+  MenuFile file(menu_in(dir.path()));
   MenuList list;
   list.append({null, "A", "!", "a", null});
   EXPECT_EQ(file.load(list).status, FileResult::missing);
@@ -167,7 +161,7 @@ TEST(MenuFile, EmptyListIsTheHeadingAloneAndMissingFileIsNoError) {
 
 TEST(MenuFile, UnreadableFileIsReportedAndNeverOverwritten) {
   QTemporaryDir dir;
-  const QString path = menu_file_path(dir.path());
+  const QByteArray path = menu_in(dir.path());
   ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromLatin1(menu_file_name)));  // exists, but is no file
   MenuFile file(path);
   MenuList list;
@@ -178,12 +172,12 @@ TEST(MenuFile, UnreadableFileIsReportedAndNeverOverwritten) {
   const FileResult saved = file.save(list);
   EXPECT_EQ(saved.status, FileResult::refused);
   EXPECT_FALSE(saved.reason.isEmpty());
-  EXPECT_TRUE(QFileInfo(path).isDir());
+  EXPECT_TRUE(QFileInfo(QFile::decodeName(path)).isDir());
 }
 
 TEST(MenuFile, FailedSaveLeavesTheOldFileWholeAndTheListChanged) {
   QTemporaryDir dir;
-  const QString path = menu_file_path(dir.path());
+  const QByteArray path = menu_in(dir.path());
   const std::string old = kHeading + "\tA\t!\told\t\r\n";
   write_file(path, old);
   MenuFile file(path);
@@ -221,7 +215,7 @@ TEST(MenuFile, FullDiskFailsTheSaveAndKeepsTheOldFile) {
     SCOPED_TRACE(c.label);
     const SmallDisk disk(256);
     if (!disk.skip_reason().empty()) GTEST_SKIP() << disk.skip_reason();
-    const QString path = menu_file_path(disk.path());
+    const QByteArray path = menu_in(disk.path());
     const std::string old = menu_of("old", c.flow_bytes);
     write_file(path, old);
     MenuFile file(path);
@@ -243,16 +237,55 @@ TEST(MenuFile, FullDiskFailsTheSaveAndKeepsTheOldFile) {
   }
 }
 
-void set_mtime(const QString& path, const timespec& when) {
-  const timespec both[2] = {when, when};
-  ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), both, 0), 0);
+// A folder copied from an older installation carries a GBK name, which is no
+// UTF-8: the file there is read and written all the same, and messages show
+// its name decoded as far as it goes.
+TEST(MenuFile, FolderOfAnyNameHoldsTheFile) {
+  struct Case {
+    const char* label;
+    QByteArray folder;
+    QString shown;
+  };
+  const Case cases[] = {
+      {"GBK", "\xB2\xCB\xB5\xA5", QString::fromUtf8("菜单")},
+      {"UTF-8", "\xE8\x8F\x9C\xE5\x8D\x95", QString::fromUtf8("菜单")},
+      {"neither", "menu\xFF", QStringLiteral("menu?")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const NamedFolder folder(c.folder);
+    ASSERT_TRUE(folder.made());
+    const QByteArray path = menu_file_path(folder.path());
+    write_file(path, menu_of("old", 4));
+    MenuFile file(path);
+    EXPECT_EQ(file.name().toStdString(), (folder.parent() + '/' + c.shown + "/wuq_Menu.txt").toStdString());
+    MenuList list;
+    ASSERT_EQ(file.load(list).status, FileResult::ok);
+    ASSERT_EQ(list.row_count(), 1);
+    list.append({null, "B", "!", "new", null});
+    ASSERT_EQ(file.save(list).status, FileResult::ok);
+    EXPECT_EQ(read_file(path), menu_of("old", 4) + "\tB\t!\tnew\t\r\n");
+  }
 }
 
-timespec mtime_of(const QString& path) {
+void set_mtime(const QByteArray& path, const timespec& when) {
+  const timespec both[2] = {when, when};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.constData(), both, 0), 0);
+}
+
+timespec mtime_of(const QByteArray& path) {
   struct stat st {};
-  stat(QFile::encodeName(path).constData(), &st);
+  stat(path.constData(), &st);
   return st.st_mtim;
 }
+
+timespec ctime_of(const QByteArray& path) {
+  struct stat st {};
+  stat(path.constData(), &st);
+  return st.st_ctim;
+}
+
+bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
 // Whatever changed the file on disk since this program read or wrote it, the
 // save is refused and the file left as the other program made it; the list
@@ -262,11 +295,12 @@ TEST(MenuFile, FileChangedByAnotherProgramIsNotOverwritten) {
   struct Case {
     const char* label;
     bool file_at_load;
-    std::function<void(const QString& path)> other_program;
+    std::function<void(const QByteArray& path)> other_program;
+    bool old_file = false;  // its times an hour back at load, so that they alone tell it unchanged
   };
   const Case cases[] = {
       {"a second editor saved", true,
-       [](const QString& path) {
+       [](const QByteArray& path) {
          MenuFile second(path);
          MenuList list;
          ASSERT_EQ(second.load(list).status, FileResult::ok);
@@ -274,7 +308,7 @@ TEST(MenuFile, FileChangedByAnotherProgramIsNotOverwritten) {
          ASSERT_EQ(second.save(list).status, FileResult::ok);
        }},
       {"rewritten in place, same size, same time", true,
-       [](const QString& path) {
+       [](const QByteArray& path) {
          const timespec before = mtime_of(path);
          std::string text = read_file(path);
          text.replace(text.find("ours"), 4, "THEM");
@@ -282,22 +316,38 @@ TEST(MenuFile, FileChangedByAnotherProgramIsNotOverwritten) {
          set_mtime(path, before);
        }},
       {"replaced by a copy, same size and time", true,
-       [](const QString& path) {
+       [](const QByteArray& path) {
          const timespec before = mtime_of(path);
-         const QString copy = path + ".copy";
+         const QByteArray copy = path + ".copy";
          std::string text = read_file(path);
          text.replace(text.find("ours"), 4, "COPY");
          write_file(copy, text);
          set_mtime(copy, before);
-         ASSERT_TRUE(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) == 0);
+         ASSERT_TRUE(std::rename(copy.constData(), path.constData()) == 0);
        }},
-      {"created after a load that found none", false, [](const QString& path) { write_file(path, kHeading); }},
+      {"created after a load that found none", false, [](const QByteArray& path) { write_file(path, kHeading); }},
+      {"rewritten in place later, same size, its old time put back", true,
+       [](const QByteArray& path) {
+         const timespec before = mtime_of(path);
+         const timespec loaded = ctime_of(path);
+         std::string text = read_file(path);
+         text.replace(text.find("ours"), 4, "LATE");
+         write_file(path, text);
+         // Later than the load: the status-change time has moved on.
+         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         do {
+           set_mtime(path, before);
+         } while (same_time(ctime_of(path), loaded) && std::chrono::steady_clock::now() < deadline);
+         ASSERT_FALSE(same_time(ctime_of(path), loaded));
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     QTemporaryDir dir;
-    const QString path = menu_file_path(dir.path());
+    const QByteArray path = menu_in(dir.path());
     if (c.file_at_load) write_file(path, ours);
+    if (c.old_file) set_mtime(path, {std::time(nullptr) - 3600, 0});
     MenuFile file(path);
     MenuList list;
     file.load(list);
@@ -316,12 +366,16 @@ TEST(MenuFile, FileChangedByAnotherProgramIsNotOverwritten) {
 
 TEST(MenuFile, OwnSavesAnOldUnchangedFileAndADeletedOneAreWritten) {
   QTemporaryDir dir;
-  const QString path = menu_file_path(dir.path());
+  const QByteArray path = menu_in(dir.path());
+  const timespec old_time = {std::time(nullptr) - 3600, 0};
   write_file(path, menu_of("old", 4));
-  set_mtime(path, {std::time(nullptr) - 3600, 0});  // size and time alone tell it is unchanged
+  set_mtime(path, old_time);
   MenuFile file(path);
   MenuList list;
   ASSERT_EQ(file.load(list).status, FileResult::ok);
+  // Rewritten in place as it stood, its time put back: nothing there is lost.
+  write_file(path, menu_of("old", 4));
+  set_mtime(path, old_time);
   for (const char* name : {"a", "b", "c"}) {
     list.append({null, "B", "!", name, null});
     ASSERT_EQ(file.save(list).status, FileResult::ok) << name;  // its own last save is no change
@@ -329,73 +383,82 @@ TEST(MenuFile, OwnSavesAnOldUnchangedFileAndADeletedOneAreWritten) {
   // Saved again as it stands by another program (new time, new inode):
   // nothing stored there is lost by writing the list over it.
   const std::string same = read_file(path);
-  ASSERT_TRUE(QFile::remove(path));
+  ASSERT_EQ(unlink(path.constData()), 0);
   write_file(path, same);
   set_mtime(path, {std::time(nullptr) + 5, 0});
   list.append({null, "B", "!", "d", null});
   ASSERT_EQ(file.save(list).status, FileResult::ok);
   list.delete_row(list.row_count());
   ASSERT_EQ(file.save(list).status, FileResult::ok);
-  ASSERT_TRUE(QFile::remove(path));  // nothing stored is lost by writing it again
+  ASSERT_EQ(unlink(path.constData()), 0);  // nothing stored is lost by writing it again
   ASSERT_EQ(file.save(list).status, FileResult::ok);
   EXPECT_EQ(read_file(path), menu_of("old", 4) + "\tB\t!\ta\t\r\n\tB\t!\tb\t\r\n\tB\t!\tc\t\r\n");
 }
 
-// The save keeps the file's permission bits and owner, and where the folder
-// takes no new file writes the file in place.
-TEST(MenuFile, SaveKeepsModeAndOwnerAndWritesInPlaceInAReadOnlyFolder) {
-  struct Case {
-    const char* label;
-    mode_t mode;
-    bool folder_read_only;
-    bool other_owner;
-  };
-  const Case cases[] = {
-      {"0640", 0640, false, false},
-      {"0600 in a read-only folder", 0600, true, false},
-      {"0444, saved by root", 0444, false, false},
-      {"another owner's 0664", 0664, false, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    QTemporaryDir dir;
-    const QString path = menu_file_path(dir.path());
-    const QByteArray name = QFile::encodeName(path);
-    write_file(path, kHeading);
-    ASSERT_EQ(chmod(name.constData(), c.mode), 0);
-    if (c.other_owner && chown(name.constData(), 4321, 4322) != 0) {
-      std::cout << "no other owner here: " << std::strerror(errno) << "\n";
-      continue;
-    }
-    if (c.mode == 0444 && access(name.constData(), W_OK) != 0) continue;  // an ordinary user may not
-    struct stat before {};
-    stat(name.constData(), &before);
-    MenuFile file(path);
-    MenuList list;
-    ASSERT_EQ(file.load(list).status, FileResult::ok);
-    list.append({null, "A", "!", "a", null});
-    const QByteArray folder = QFile::encodeName(dir.path());
-    if (c.folder_read_only) {
-      ASSERT_EQ(chmod(folder.constData(), 0555), 0);
-    }
-    FileResult saved;
-    {
-      std::optional<AsOrdinaryUser> user;  // root writes into any folder, so stops being root here
-      if (c.folder_read_only) user.emplace();
-      saved = file.save(list);
-    }
-    chmod(folder.constData(), 0700);
-    EXPECT_EQ(saved.status, FileResult::ok) << saved.reason.toStdString();
-    EXPECT_EQ(read_file(path), kHeading + "\tA\t!\ta\t\r\n");
-    struct stat after {};
-    stat(name.constData(), &after);
-    EXPECT_EQ(after.st_mode & 07777, c.mode);
-    EXPECT_EQ(after.st_uid, before.st_uid);
-    EXPECT_EQ(after.st_gid, before.st_gid);
-    if (c.folder_read_only) {
-      EXPECT_EQ(after.st_ino, before.st_ino);
-    }
-    EXPECT_EQ(files_in(dir.path()), QStringList{"wuq_Menu.txt"});
+struct ModeCase {
+  const char* label;
+  mode_t mode;
+  bool folder_read_only;
+  bool other_owner;
+};
+
+// Saves a menu over a file of `c.mode` (and another owner): the file keeps
+// its bits and owner, and where the folder takes no new file it is written
+// in place.
+void expect_mode_and_owner_kept(const ModeCase& c) {
+  SCOPED_TRACE(c.label);
+  QTemporaryDir dir;
+  const QByteArray path = menu_in(dir.path());
+  write_file(path, kHeading);
+  ASSERT_EQ(chmod(path.constData(), c.mode), 0);
+  if (c.other_owner && chown(path.constData(), 4321, 4322) != 0) {
+    GTEST_SKIP() << c.label << ": no other owner here: " << std::strerror(errno);
+  }
+  if (c.mode == 0444 && access(path.constData(), W_OK) != 0) {
+    GTEST_SKIP() << c.label << ": only root may write a file of mode 0444";
+  }
+  struct stat before {};
+  stat(path.constData(), &before);
+  MenuFile file(path);
+  MenuList list;
+  ASSERT_EQ(file.load(list).status, FileResult::ok);
+  list.append({null, "A", "!", "a", null});
+  const QByteArray folder = QFile::encodeName(dir.path());
+  if (c.folder_read_only) {
+    ASSERT_EQ(chmod(folder.constData(), 0555), 0);
+  }
+  FileResult saved;
+  {
+    std::optional<AsOrdinaryUser> user;  // root writes into any folder, so stops being root here
+    if (c.folder_read_only) user.emplace();
+    saved = file.save(list);
+  }
+  chmod(folder.constData(), 0700);
+  EXPECT_EQ(saved.status, FileResult::ok) << saved.reason.toStdString();
+  EXPECT_EQ(read_file(path), kHeading + "\tA\t!\ta\t\r\n");
+  struct stat after {};
+  stat(path.constData(), &after);
+  EXPECT_EQ(after.st_mode & 07777, c.mode);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  if (c.folder_read_only) {
+    EXPECT_EQ(after.st_ino, before.st_ino);
+  }
+  EXPECT_EQ(files_in(dir.path()), QStringList{"wuq_Menu.txt"});
+}
+
+TEST(MenuFile, SaveKeepsModeAndWritesInPlaceInAReadOnlyFolder) {
+  for (const ModeCase& c :
+       {ModeCase{"0640", 0640, false, false}, ModeCase{"0600 in a read-only folder", 0600, true, false}}) {
+    expect_mode_and_owner_kept(c);
+  }
+}
+
+// What only root can set up; skipped where the test runs without it.
+TEST(MenuFile, SaveByRootKeepsAReadOnlyModeAndAnotherOwner) {
+  for (const ModeCase& c :
+       {ModeCase{"0444, saved by root", 0444, false, false}, ModeCase{"another owner's 0664", 0664, false, true}}) {
+    expect_mode_and_owner_kept(c);
   }
 }
 
@@ -403,7 +466,7 @@ TEST(MenuFile, SaveKeepsModeAndOwnerAndWritesInPlaceInAReadOnlyFolder) {
 // program's own write, so the next save writes the file whole.
 TEST(MenuFile, FailedSaveInPlaceIsMadeGoodByTheNext) {
   QTemporaryDir dir;
-  const QString path = menu_file_path(dir.path());
+  const QByteArray path = menu_in(dir.path());
   const QByteArray folder = QFile::encodeName(dir.path());
   write_file(path, kHeading);
   MenuFile file(path);
@@ -430,9 +493,9 @@ TEST(MenuFile, FailedSaveInPlaceIsMadeGoodByTheNext) {
 
 TEST(MenuFile, ReadOnlyFileOfAnOrdinaryUserIsNotReplaced) {
   QTemporaryDir dir;
-  const QString path = menu_file_path(dir.path());
+  const QByteArray path = menu_in(dir.path());
   write_file(path, kHeading);
-  ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0444), 0);
+  ASSERT_EQ(chmod(path.constData(), 0444), 0);
   MenuFile file(path);
   MenuList list;
   ASSERT_EQ(file.load(list).status, FileResult::ok);
@@ -458,13 +521,13 @@ TEST(MenuFile, OnlyARegularFileIsReadOrReplaced) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     QTemporaryDir dir;
-    const QString path = menu_file_path(dir.path());
-    ASSERT_TRUE(c.make(QFile::encodeName(path)));
+    const QByteArray path = menu_in(dir.path());
+    ASSERT_TRUE(c.make(path));
     // Were the pipe opened to be read, this writer would let the open return.
     std::atomic<bool> loaded = false;
     std::thread writer([&] {
       for (int i = 0; i < 300 && !loaded; ++i) {
-        const int fd = open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        const int fd = open(path.constData(), O_WRONLY | O_NONBLOCK);
         if (fd >= 0) return static_cast<void>(close(fd));
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
@@ -481,16 +544,16 @@ TEST(MenuFile, OnlyARegularFileIsReadOrReplaced) {
 
     // Put there after a load that found no file: still not replaced.
     QTemporaryDir later;
-    const QString later_path = menu_file_path(later.path());
+    const QByteArray later_path = menu_in(later.path());
     MenuFile fresh(later_path);
     ASSERT_EQ(fresh.load(list).status, FileResult::missing);
-    ASSERT_TRUE(c.make(QFile::encodeName(later_path)));
+    ASSERT_TRUE(c.make(later_path));
     list.append({null, "A", "!", "a", null});
     const FileResult saved = fresh.save(list);
     EXPECT_EQ(saved.status, FileResult::refused);
     EXPECT_EQ(saved.reason.toStdString(), not_a_file.toStdString());
     struct stat st {};
-    ASSERT_EQ(lstat(QFile::encodeName(later_path).constData(), &st), 0);
+    ASSERT_EQ(lstat(later_path.constData(), &st), 0);
     EXPECT_FALSE(S_ISREG(st.st_mode));
   }
 }

@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <iostream>
 #include <optional>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "tests/support/simswitch.h"
 #include "tests/wuqmenu/disk_rig.h"
 #include "tests/wuqmenu/file_size_limit.h"
+#include "tests/wuqmenu/native_files.h"
 #include "tests/wuqmenu/window_rig.h"
 
 namespace wuqmenu {
@@ -271,8 +271,38 @@ TEST(MainWindow, FailedSaveIsReportedAndTheListKeepsTheChange) {
   const QStringList lines = m.text.split('\n');
   ASSERT_EQ(lines.size(), 2);
   EXPECT_EQ(lines[0], QString::fromUtf8("保存菜单文件失败！"));
-  EXPECT_TRUE(lines[1].startsWith(rig.path() + ": ")) << lines[1].toStdString();
-  EXPECT_GT(lines[1].size(), rig.path().size() + 2);
+  EXPECT_TRUE(lines[1].startsWith(rig.shown_path() + ": ")) << lines[1].toStdString();
+  EXPECT_GT(lines[1].size(), rig.shown_path().size() + 2);
+}
+
+// A folder copied from an older installation carries a GBK name, which is no
+// UTF-8. Told the folder or started in it, the window lists the menu file
+// there, saves back there, and names the file decoded in its messages.
+TEST(MainWindow, FolderNamedInGbkHoldsTheMenu) {
+  for (const WindowRig::Told told : {WindowRig::Told::folder, WindowRig::Told::working_directory}) {
+    SCOPED_TRACE(told == WindowRig::Told::folder ? "told the folder" : "started in it");
+    const NamedFolder folder("\xB2\xCB\xB5\xA5");  // 菜单
+    ASSERT_TRUE(folder.made());
+    std::optional<InWorkingDirectory> started_in;
+    if (told == WindowRig::Told::working_directory) {
+      started_in.emplace(folder.path());
+      ASSERT_TRUE(started_in->entered());
+    }
+    WindowRig rig(kMenu, true, folder.path(), told);
+    EXPECT_EQ(rig.win->menu_list().row_count(), 4);
+    click_row(rig, 4);
+    click(rig, "cb_3");
+    EXPECT_TRUE(rig.messages.shown().empty());
+    EXPECT_EQ(read_bytes(folder.path() + "/wuq_Menu.txt"), kMenu.substr(0, kMenu.find("\tC\t\tbare")));
+
+    rig.write(kHeadingLine);  // another program's
+    click(rig, "cb_3");
+    ASSERT_EQ(rig.messages.shown().size(), 1u);
+    EXPECT_EQ(rig.messages.shown()[0].text.toStdString(),
+              (QString::fromUtf8("保存菜单文件失败！\n") + folder.parent() + QString::fromUtf8("/菜单/wuq_Menu.txt: ") +
+               changed_elsewhere)
+                  .toStdString());
+  }
 }
 
 // The message of a failed save: the headline, then the file and the
@@ -281,7 +311,24 @@ void expect_save_failure(const WindowRig& rig, const QString& reason) {
   ASSERT_EQ(rig.messages.shown().size(), 1u);
   const auto& m = rig.messages.shown()[0];
   EXPECT_EQ(m.icon, platform::ui::Icon::Stop);
-  EXPECT_EQ(m.text.toStdString(), (QString::fromUtf8("保存菜单文件失败！\n") + rig.path() + ": " + reason).toStdString());
+  EXPECT_EQ(m.text.toStdString(),
+            (QString::fromUtf8("保存菜单文件失败！\n") + rig.shown_path() + ": " + reason).toStdString());
+}
+
+// Deletes the last item of kMenu in `rig`, file writes limited to
+// `size_limit` bytes meanwhile when one is given: the save fails with
+// `reason`, the file stays as it was and the list keeps the change.
+void expect_delete_not_saved(WindowRig& rig, const QString& reason, std::optional<rlim_t> size_limit = std::nullopt) {
+  const std::string on_disk = rig.file();
+  click_row(rig, 4);
+  {
+    std::optional<FileSizeLimit> limit;
+    if (size_limit) limit.emplace(*size_limit);
+    click(rig, "cb_3");
+  }
+  EXPECT_EQ(rig.win->menu_list().row_count(), 3);
+  expect_save_failure(rig, reason);
+  EXPECT_EQ(rig.file(), on_disk);
 }
 
 // A save that cannot be made is reported with its real reason, leaves the
@@ -291,54 +338,44 @@ TEST(MainWindow, SaveFailuresAreReportedAndTheFileKept) {
     const char* label;
     QString reason;
     std::function<void(const WindowRig&)> before_delete;
+    std::optional<rlim_t> size_limit;
   };
   const Case cases[] = {
       {"another program changed the file", changed_elsewhere,
-       [](const WindowRig& rig) { rig.write(kMenu + "\tD\t!\ttheirs\t\r\n"); }},
-      {"file-size limit", QString::fromLocal8Bit(std::strerror(EFBIG)), nullptr},
-      {"full disk", QString::fromLocal8Bit(std::strerror(ENOSPC)), nullptr},
+       [](const WindowRig& rig) { rig.write(kMenu + "\tD\t!\ttheirs\t\r\n"); }, std::nullopt},
+      {"file-size limit", QString::fromLocal8Bit(std::strerror(EFBIG)), nullptr, 16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const bool full_disk = c.reason == QString::fromLocal8Bit(std::strerror(ENOSPC));
-    const SmallDisk disk(256);
-    if (full_disk && !disk.skip_reason().empty()) {
-      std::cout << "no small disk: " << disk.skip_reason() << "\n";
-      continue;
-    }
-    WindowRig rig(kMenu, true, full_disk ? disk.path() : QString());
+    WindowRig rig(kMenu);
     if (c.before_delete) c.before_delete(rig);
-    if (full_disk) {
-      ASSERT_TRUE(disk.fill());
-    }
-    const std::string on_disk = rig.file();
-    click_row(rig, 4);
-    {
-      const std::optional<FileSizeLimit> limit =
-          c.reason == QString::fromLocal8Bit(std::strerror(EFBIG)) ? std::optional<FileSizeLimit>(16) : std::nullopt;
-      click(rig, "cb_3");
-    }
-    EXPECT_EQ(rig.win->menu_list().row_count(), 3);
-    expect_save_failure(rig, c.reason);
-    EXPECT_EQ(rig.file(), on_disk);
+    expect_delete_not_saved(rig, c.reason, c.size_limit);
   }
+}
+
+TEST(MainWindow, FullDiskIsReportedAndTheFileKept) {
+  const SmallDisk disk(256);
+  if (!disk.skip_reason().empty()) GTEST_SKIP() << disk.skip_reason();
+  WindowRig rig(kMenu, true, QFile::encodeName(disk.path()));
+  ASSERT_TRUE(disk.fill());
+  expect_delete_not_saved(rig, QString::fromLocal8Bit(std::strerror(ENOSPC)));
 }
 
 TEST(MainWindow, NamedPipeIsNeitherWaitedOnNorReplaced) {
   QTemporaryDir dir;
-  const QString path = menu_file_path(dir.path());
-  ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+  const QByteArray path = menu_file_path(QFile::encodeName(dir.path()));
+  ASSERT_EQ(mkfifo(path.constData(), 0644), 0);
   platform::ui::MessageRecorder messages;
-  w_main win(w_main::Options{wuqtest::short_waits(wuq::WuqVariant::wuqmenu()), dir.path()});
+  w_main win(w_main::Options{wuqtest::short_waits(wuq::WuqVariant::wuqmenu()), QFile::encodeName(dir.path())});
   QApplication::processEvents();
   ASSERT_EQ(messages.shown().size(), 1u);
-  EXPECT_EQ(messages.shown()[0].text, QString::fromUtf8("读取菜单文件失败！\n") + path + ": " + not_a_file);
+  EXPECT_EQ(messages.shown()[0].text, QString::fromUtf8("读取菜单文件失败！\n" + path + ": ") + not_a_file);
   cancel_next_dialog();
   QTest::mouseClick(win.findChild<QPushButton*>("cb_1"), Qt::LeftButton);
   ASSERT_EQ(messages.shown().size(), 2u);
-  EXPECT_EQ(messages.shown()[1].text, QString::fromUtf8("保存菜单文件失败！\n") + path + ": " + not_a_file);
+  EXPECT_EQ(messages.shown()[1].text, QString::fromUtf8("保存菜单文件失败！\n" + path + ": ") + not_a_file);
   struct stat st {};
-  ASSERT_EQ(lstat(QFile::encodeName(path).constData(), &st), 0);
+  ASSERT_EQ(lstat(path.constData(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
@@ -346,7 +383,7 @@ TEST(MainWindow, UnreadableFileIsReportedAtOpenAndNeverOverwritten) {
   QTemporaryDir dir;
   ASSERT_TRUE(QDir(dir.path()).mkdir("wuq_Menu.txt"));
   platform::ui::MessageRecorder messages;
-  w_main win(w_main::Options{wuqtest::short_waits(wuq::WuqVariant::wuqmenu()), dir.path()});
+  w_main win(w_main::Options{wuqtest::short_waits(wuq::WuqVariant::wuqmenu()), QFile::encodeName(dir.path())});
   QApplication::processEvents();
   ASSERT_EQ(messages.shown().size(), 1u);
   EXPECT_TRUE(messages.shown()[0].text.startsWith(QString::fromUtf8("读取菜单文件失败！\n") + dir.path()));
@@ -358,7 +395,7 @@ TEST(MainWindow, UnreadableFileIsReportedAtOpenAndNeverOverwritten) {
   ASSERT_EQ(messages.shown().size(), 3u);
   EXPECT_TRUE(messages.shown()[1].text.startsWith(QString::fromUtf8("保存菜单文件失败！\n")));
   EXPECT_TRUE(messages.shown()[2].text.startsWith(QString::fromUtf8("保存菜单文件失败！\n")));
-  EXPECT_TRUE(QFileInfo(menu_file_path(dir.path())).isDir());
+  EXPECT_TRUE(QFileInfo(QDir(dir.path()).filePath("wuq_Menu.txt")).isDir());
 }
 
 TEST(MainWindow, EveryDatagramIsLoggedAndTheListenAnnouncementGoesOut) {

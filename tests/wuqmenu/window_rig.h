@@ -1,7 +1,6 @@
 #pragma once
 // The real main window on a menu file in a folder of its own, with short
 // reply waits, message boxes recorded, and controls found by objectName.
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -10,6 +9,7 @@
 
 #include "platform/ui/message.h"
 #include "tests/support/program_window.h"
+#include "tests/wuqmenu/native_files.h"
 #include "wuqmenu/menu_file.h"
 #include "wuqmenu/w_main.h"
 
@@ -19,25 +19,25 @@ inline const std::string kHeadingLine = "seq\tfn1\tfn2\tmenuitem\tprogdata\r\n";
 
 class WindowRig {
  public:
+  // How the window learns the folder of its menu file.
+  enum class Told { folder, working_directory };
+
   // `file`: the menu file's bytes, or nullptr for none.
   explicit WindowRig(const char* file = nullptr) : WindowRig(file ? std::string(file) : std::string(), file != nullptr) {}
-  WindowRig(const std::string& file, bool has_file = true, const QString& in = QString())
-      : folder(in.isEmpty() ? dir.path() : in) {
+  // In `in` (a folder named by its bytes) unless empty; Told::working_directory
+  // starts the window without a folder, for it to take its working directory.
+  WindowRig(const std::string& file, bool has_file = true, const QByteArray& in = {}, Told told = Told::folder)
+      : folder(in.isEmpty() ? QFile::encodeName(dir.path()) : in) {
     if (has_file) write(file);
-    win = std::make_unique<w_main>(w_main::Options{wuqtest::short_waits(wuq::WuqVariant::wuqmenu()), folder});
+    win = std::make_unique<w_main>(w_main::Options{wuqtest::short_waits(wuq::WuqVariant::wuqmenu()),
+                                                   told == Told::folder ? folder : QByteArray()});
   }
 
-  QString path() const { return menu_file_path(folder); }
-  void write(const std::string& bytes) const {
-    QFile f(path());
-    if (f.open(QIODevice::WriteOnly)) f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-  }
-  std::string file() const {
-    QFile f(path());
-    if (!f.open(QIODevice::ReadOnly)) return "<no file>";
-    const QByteArray b = f.readAll();
-    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
-  }
+  QByteArray path() const { return menu_file_path(folder); }
+  // The path as the messages show it (of a folder with a UTF-8 name).
+  QString shown_path() const { return QString::fromUtf8(path()); }
+  void write(const std::string& bytes) const { write_bytes(path(), bytes); }
+  std::string file() const { return read_bytes(path()).value_or("<no file>"); }
 
   template <class T>
   T* control(const char* name) const {
@@ -45,7 +45,7 @@ class WindowRig {
   }
 
   QTemporaryDir dir;
-  QString folder;  // of the menu file: `dir` unless given
+  QByteArray folder;  // of the menu file: `dir` unless given
   platform::ui::MessageRecorder messages;
   std::unique_ptr<w_main> win;
 };

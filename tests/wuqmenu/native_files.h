@@ -1,0 +1,107 @@
+#pragma once
+// Files and folders named by bytes, as the system names them: a folder
+// copied from an older installation carries a GBK name, which Qt's own file
+// classes (UTF-8 names) cannot reach.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wuqmenu {
+
+// The whole file, or nothing when it cannot be read.
+inline std::optional<std::string> read_bytes(const QByteArray& path) {
+  const int fd = open(path.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string bytes;
+  char block[65536];
+  ssize_t got = 0;
+  while ((got = read(fd, block, sizeof block)) > 0) bytes.append(block, static_cast<std::size_t>(got));
+  close(fd);
+  if (got < 0) return std::nullopt;
+  return bytes;
+}
+
+// Creates or replaces the file's content in place; false when it cannot.
+inline bool write_bytes(const QByteArray& path, std::string_view bytes) {
+  const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool whole = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  return close(fd) == 0 && whole;
+}
+
+// The working directory as the system names it.
+inline QByteArray working_directory() {
+  const std::unique_ptr<char, decltype(&std::free)> cwd(getcwd(nullptr, 0), &std::free);
+  return cwd ? QByteArray(cwd.get()) : QByteArray();
+}
+
+// A folder named `name` (any bytes) in a temporary folder of its own, gone
+// with everything in it at the end; Qt's clean-up cannot remove a name that
+// is not UTF-8.
+class NamedFolder {
+ public:
+  explicit NamedFolder(const QByteArray& name)
+      : parent_name_(QFileInfo(parent_.path()).canonicalFilePath()),
+        path_(QFile::encodeName(parent_name_) + '/' + name) {
+    made_ = mkdir(path_.constData(), 0700) == 0;
+  }
+  ~NamedFolder() {
+    if (DIR* dir = opendir(path_.constData())) {
+      while (const dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") unlinkat(dirfd(dir), entry->d_name, 0);
+      }
+      closedir(dir);
+    }
+    rmdir(path_.constData());
+  }
+  NamedFolder(const NamedFolder&) = delete;
+  NamedFolder& operator=(const NamedFolder&) = delete;
+
+  bool made() const { return made_; }
+  const QByteArray& path() const { return path_; }
+  // The temporary folder that holds it, without symbolic links (as the
+  // working directory names it).
+  const QString& parent() const { return parent_name_; }
+
+ private:
+  QTemporaryDir parent_;
+  QString parent_name_;
+  QByteArray path_;
+  bool made_ = false;
+};
+
+// While it lives, the process's working directory is `path`.
+class InWorkingDirectory {
+ public:
+  explicit InWorkingDirectory(const QByteArray& path) : saved_(working_directory()) {
+    entered_ = chdir(path.constData()) == 0;
+  }
+  ~InWorkingDirectory() {
+    if (entered_) {
+      [[maybe_unused]] const int back = chdir(saved_.constData());
+    }
+  }
+  InWorkingDirectory(const InWorkingDirectory&) = delete;
+  InWorkingDirectory& operator=(const InWorkingDirectory&) = delete;
+
+  bool entered() const { return entered_; }
+
+ private:
+  QByteArray saved_;
+  bool entered_ = false;
+};
+
+}  // namespace wuqmenu
