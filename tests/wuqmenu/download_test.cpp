@@ -391,6 +391,48 @@ TEST_F(Download, SpacePressedAgainAfterTheMnemonicChangesNothing) {
   }
 }
 
+// The list holds the keyboard while a download runs; afterwards the current
+// row, its highlight, and edit and delete are as they were, also when no row
+// was current: a row nobody picked must not be the one delete acts on.
+TEST_F(Download, TheCurrentRowIsAsItWasAfterwards) {
+  struct Case {
+    const char* label;
+    int row;  // current before the download, 0: none
+    bool mnemonic;
+  };
+  const Case cases[] = {
+      {"no row, 下载 clicked", 0, false},
+      {"no row, Alt+L", 0, true},
+      {"row 2, 下载 clicked", 2, false},
+      {"row 2, Alt+L", 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    start(kTwoItems, "1:a");
+    rig->show_active();
+    if (c.row > 0) rig->click_row(c.row);
+    QString keyboard_at;
+    look_once_during_download([] { return true; }, [&] {
+      keyboard_at = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    });
+    if (c.mnemonic) {
+      QTest::keyClick(rig->win.get(), Qt::Key_L, Qt::AltModifier);
+      EXPECT_TRUE(wuqtest::pump_until([&] { return !rig->messages.shown().empty(); }, 5000));
+    } else {
+      download();
+    }
+    ASSERT_TRUE(looked());
+    EXPECT_EQ(keyboard_at, "dw_1");
+    EXPECT_EQ(last_message(), kSuccess);
+    EXPECT_EQ(rig->win->menu_list().current_row(), c.row);
+    EXPECT_EQ(rig->highlighted(), c.row > 0 ? std::vector<long>{c.row} : std::vector<long>{});
+    EXPECT_EQ(rig->control<QPushButton>("cb_2")->isEnabled(), c.row > 0);
+    EXPECT_EQ(rig->control<QPushButton>("cb_3")->isEnabled(), c.row > 0);
+    rig.reset();  // the next case binds the PC's port again
+    sw.reset();
+  }
+}
+
 TEST_F(Download, AnItemTooLongForItsCellGoesOutWhole) {
   // Longer than a cell shows, short enough for one frame.
   const std::string text(platform::ui::cell_chars + 400, 'y');

@@ -195,23 +195,33 @@ TEST(MainWindow, TheKeyboardStartsOnAVisibleControlAndTabLeavesTheList) {
   QWidget* first = QApplication::focusWidget();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->objectName(), "sle_1");
-  rig.click_row(2);
   // One round of Tab through every control that takes the keyboard: each is
   // one the user sees, and the list is left at the first Tab.
   auto* log = rig.control<platform::ui::LogList>("lb_1");
-  QStringList round;
-  for (int i = 0; i < 20; ++i) {
-    QWidget* at = QApplication::focusWidget();
-    ASSERT_NE(at, nullptr);
-    if (round.contains(at->objectName())) break;
-    round << at->objectName();
-    EXPECT_NE(at, log);
-    EXPECT_FALSE(at->isHidden()) << at->objectName().toStdString();
-    QTest::keyClick(at, Qt::Key_Tab);
-  }
-  EXPECT_TRUE(round.contains("dw_1")) << round.join(' ').toStdString();
-  EXPECT_TRUE(round.contains("em_1")) << round.join(' ').toStdString();
-  EXPECT_EQ(round.count("dw_1"), 1);
+  const auto tab_round = [&] {
+    QStringList round;
+    for (int i = 0; i < 20; ++i) {
+      QWidget* at = QApplication::focusWidget();
+      EXPECT_NE(at, nullptr);
+      if (at == nullptr || round.contains(at->objectName())) break;
+      round << at->objectName();
+      EXPECT_NE(at, log);
+      EXPECT_FALSE(at->isHidden()) << at->objectName().toStdString();
+      QTest::keyClick(at, Qt::Key_Tab);
+    }
+    EXPECT_TRUE(round.contains("dw_1")) << round.join(' ').toStdString();
+    EXPECT_TRUE(round.contains("em_1")) << round.join(' ').toStdString();
+    EXPECT_EQ(round.count("dw_1"), 1);
+  };
+  // Passing through the list picks no row: none is current until the user
+  // picks one, and edit and delete stay off.
+  tab_round();
+  EXPECT_EQ(rig.win->menu_list().current_row(), 0);
+  EXPECT_EQ(rig.highlighted(), std::vector<long>{});
+  EXPECT_FALSE(rig.control<QPushButton>("cb_2")->isEnabled());
+  EXPECT_FALSE(rig.control<QPushButton>("cb_3")->isEnabled());
+  rig.click_row(2);
+  tab_round();
   EXPECT_EQ(rig.win->menu_list().current_row(), 2);
   EXPECT_EQ(rig.highlighted(), std::vector<long>{2});
 }
