@@ -1,6 +1,7 @@
 #include "platform/ui/row_table.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 
 namespace platform::ui {
 
@@ -18,6 +19,22 @@ QItemSelectionModel::SelectionFlags RowTable::selectionCommand(const QModelIndex
   // without Ctrl, that row alone is chosen: never deselected, never added to.
   if (!index.isValid()) return QItemSelectionModel::NoUpdate;
   return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+}
+
+void RowTable::focusInEvent(QFocusEvent* event) {
+  QItemSelectionModel* rows = selectionModel();
+  if (rows == nullptr || rows->currentIndex().isValid()) {
+    QTableView::focusInEvent(event);
+    return;
+  }
+  // Qt's item views make their first row current when they take the keyboard
+  // without one (except by a click). Here a row becomes current only when the
+  // user picks it: a window enables its row buttons for the current row, and
+  // they would act on a row nobody chose. The view's own choice is undone
+  // before anyone hears of it.
+  const QSignalBlocker quiet(rows);
+  QTableView::focusInEvent(event);
+  rows->clearCurrentIndex();
 }
 
 }  // namespace platform::ui

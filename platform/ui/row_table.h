@@ -9,6 +9,9 @@
 // - A click, drag or key on a row (with Ctrl or without) makes that row the
 //   one highlighted row: nothing deselects the current row or adds another.
 // - Tab and Backtab leave the list for the next control.
+// - Taking the keyboard (by Tab, a mnemonic, or a window that hands it over)
+//   makes no row current: a list without a current row keeps none until the
+//   user picks one.
 // - Cells are not edited in place; one text line per row.
 #include <QTableView>
 
@@ -21,6 +24,7 @@ class RowTable : public QTableView {
  protected:
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                        const QEvent* event = nullptr) const override;
+  void focusInEvent(QFocusEvent* event) override;
 };
 
 }  // namespace platform::ui

@@ -11,7 +11,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 
 #include "platform/text.h"
 #include "platform/ui/screen_text.h"
@@ -82,26 +86,77 @@ class Download : public ::testing::Test {
   QString last_message() const { return rig->messages.shown().empty() ? QString() : rig->messages.shown().back().text; }
   QProgressBar* bar() const { return rig->control<QProgressBar>("hpb_1"); }
   QLabel* status() const { return rig->control<QLabel>("st_1"); }
-  // Shows the window and waits until it has the keyboard.
-  void show_active() {
-    rig->win->show();
-    rig->win->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(rig->win.get()));
-  }
-  // Runs `look` once, at the first moment during the next download when
-  // `ready` holds.
+  // A download is under way from its click until its closing message has
+  // been shown: the window disables its download button for that long.
+  bool downloading() const { return !rig->control<QPushButton>("cb_7")->isEnabled(); }
+  // Runs `look` once, at the first turn of the event loop during the next
+  // download when `ready` holds; looked() tells whether it has run. The
+  // first turn of the download's first wait is such a turn.
   void look_once_during_download(std::function<bool()> ready, std::function<void()> look) {
+    {
+      const std::lock_guard<std::mutex> lock(look_mutex_);
+      looked_ = false;
+    }
     auto* timer = new QTimer(rig->win.get());
     timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, ready, look] {
-      if (!ready()) return;
+    QObject::connect(timer, &QTimer::timeout, timer, [this, timer, ready, look] {
+      if (!downloading() || !ready()) return;
       timer->stop();
       timer->deleteLater();
       look();
+      const std::lock_guard<std::mutex> lock(look_mutex_);
+      looked_ = true;
+      look_done_.notify_all();
     });
     timer->start();
   }
+  bool looked() {
+    const std::lock_guard<std::mutex> lock(look_mutex_);
+    return looked_;
+  }
+  // The switch answers the frames that `held` picks only once the look has
+  // run, so that the look surely finds the download where `held` keeps it.
+  // (Bounded, so that a look that never comes fails the test instead of
+  // hanging it.)
+  void answer_after_the_look(std::function<bool(const Frame&)> held) {
+    sw->set_handler([this, held](const Frame& f) {
+      if (held(f)) {
+        std::unique_lock<std::mutex> lock(look_mutex_);
+        look_done_.wait_for(lock, std::chrono::seconds(5), [this] { return looked_; });
+      }
+      return sw->default_replies(f);
+    });
+  }
 
+  // Space pressed twice wherever the keyboard is, once the download runs, as
+  // by a user who saw nothing happen: the presses that reached a control
+  // while the download was under way, and the last control they reached.
+  struct SpacePresses {
+    int delivered = 0;
+    QString at;
+  };
+  using Presses = std::shared_ptr<SpacePresses>;
+  Presses press_space_twice_during_download() {
+    auto presses = std::make_shared<SpacePresses>();
+    look_once_during_download([] { return true; }, [this, presses] {
+      for (int i = 0; i < 2; ++i) {
+        QWidget* at = QApplication::focusWidget();
+        if (at == nullptr || !downloading()) continue;
+        presses->at = at->objectName();
+        QTest::keyClick(at, Qt::Key_Space);
+        ++presses->delivered;
+      }
+    });
+    return presses;
+  }
+
+ private:
+  // Declared before the switch, so that they outlive its thread.
+  std::mutex look_mutex_;  // the switch's thread may wait for the look
+  std::condition_variable look_done_;
+  bool looked_ = false;
+
+ protected:
   std::unique_ptr<wuqtest::SimSwitch> sw;
   std::unique_ptr<WindowRig> rig;
 };
@@ -239,10 +294,11 @@ TEST_F(Download, TheBarKeepsItsPositionUntilATerminalIsDoneAndShowsNoText) {
   const auto look = [&] { seen = {bar()->value(), bar()->minimum(), bar()->maximum(), bar()->isTextVisible()}; };
   wuqtest::Script one = sw->script();
   one.rooms = "1:a";  // fewer terminals than the last position
-  one.response_delay_ms = 20;  // time to look before the terminal is done
   sw->set_script(one);
+  answer_after_the_look([](const Frame& f) { return f.head == "work"; });  // nothing of the terminal done before
   look_once_during_download([&] { return !bar()->isHidden(); }, look);
   EXPECT_EQ(download(), Expected(14).rooms().terminal('1').frames);
+  ASSERT_TRUE(looked());
   EXPECT_EQ(seen.value, 3);
   EXPECT_LE(seen.minimum, 0);
   EXPECT_FALSE(seen.text);
@@ -252,6 +308,7 @@ TEST_F(Download, TheBarKeepsItsPositionUntilATerminalIsDoneAndShowsNoText) {
   // No terminal at all: the bar is never a busy indicator, and keeps its place.
   one.rooms = "";
   sw->set_script(one);
+  sw->set_handler(nullptr);
   EXPECT_EQ(download().size(), 1u);
   EXPECT_EQ(last_message(), kSuccess);
   EXPECT_LT(bar()->minimum(), bar()->maximum());
@@ -260,12 +317,12 @@ TEST_F(Download, TheBarKeepsItsPositionUntilATerminalIsDoneAndShowsNoText) {
 }
 
 TEST_F(Download, TheStatusLineHidesTheRoomFieldWhollyWhileShown) {
-  start(kTwoItems, "1:102\t2:102");
-  sw->set_handler([this](const Frame& f) -> std::vector<Reply> {
-    if (f.head == "work" && f.term == "2") return {};  // terminal 2 is silent: time to look
-    return sw->default_replies(f);
-  });
+  start(kTwoItems, "1:102");
   rig->win->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(rig->win.get()));
+  download("102");  // leaves its text on the status line for the next one to show
+  ASSERT_FALSE(status()->text().isEmpty());
+  answer_after_the_look([](const Frame& f) { return f.head == "work"; });
   auto* room = rig->control<QLineEdit>("em_1");
   QImage over_room, over_nothing;
   look_once_during_download([&] { return !status()->isHidden() && !status()->text().isEmpty(); },
@@ -276,29 +333,26 @@ TEST_F(Download, TheStatusLineHidesTheRoomFieldWhollyWhileShown) {
                               room->show();
                             });
   download("102");
-  ASSERT_FALSE(over_room.isNull());
+  ASSERT_TRUE(looked());
   EXPECT_EQ(over_room, over_nothing) << "the room field shows through the status line";
 }
 
 TEST_F(Download, SpacePressedAgainDuringADownloadNeitherQuitsNorStartsAnother) {
   start(kTwoItems, "1:a");
-  show_active();
+  rig->show_active();
   wuqtest::Script silent = sw->script();
   silent.conf_answer = false;  // the room list's whole wait: time to press again
   sw->set_script(silent);
   auto* button = rig->control<QPushButton>("cb_7");
   button->setFocus();
-  QString focus_during;
-  look_once_during_download([] { return true; }, [&] {
-    focus_during = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-    for (int i = 0; i < 2; ++i)
-      if (QWidget* at = QApplication::focusWidget()) QTest::keyClick(at, Qt::Key_Space);
-  });
+  const Presses presses = press_space_twice_during_download();
   const std::size_t before = sw->frame_count();
   QTest::keyClick(button, Qt::Key_Space);
   EXPECT_EQ(last_message(), kFailure);
-  wuqtest::pump(100);
-  EXPECT_TRUE(rig->win->isVisible()) << "focus during the download: " << focus_during.toStdString();
+  ASSERT_TRUE(looked());
+  EXPECT_EQ(presses->delivered, 2) << "focus during the download: " << presses->at.toStdString();
+  QApplication::processEvents();  // what the presses left queued (a close, say) happens now
+  EXPECT_TRUE(rig->win->isVisible()) << "focus during the download: " << presses->at.toStdString();
   EXPECT_EQ(rig->messages.shown().size(), 1u);
   EXPECT_EQ(sw->frame_count(), before + 1);
   EXPECT_EQ(QApplication::focusWidget(), button);
@@ -312,27 +366,68 @@ TEST_F(Download, SpacePressedAgainAfterTheMnemonicChangesNothing) {
   for (const char* at_start : {"sle_1", "em_1", "cb_6", "dw_1"}) {
     SCOPED_TRACE(at_start);
     start(kTwoItems, "1:a");
-    show_active();
+    rig->show_active();
     wuqtest::Script silent = sw->script();
     silent.conf_answer = false;  // the room list's whole wait: time to press again
     sw->set_script(silent);
     rig->control<QWidget>(at_start)->setFocus();
     // The mnemonic clicks a moment later: press again once the download runs.
     auto* button = rig->control<QPushButton>("cb_7");
-    look_once_during_download([button] { return !button->isEnabled(); }, [&] {
-      for (int i = 0; i < 2; ++i)
-        if (QWidget* at = QApplication::focusWidget()) QTest::keyClick(at, Qt::Key_Space);
-    });
+    const Presses presses = press_space_twice_during_download();
     const std::size_t before = sw->frame_count();
     QTest::keyClick(rig->win.get(), Qt::Key_L, Qt::AltModifier);
     EXPECT_TRUE(wuqtest::pump_until([&] { return !rig->messages.shown().empty(); }, 5000));
-    wuqtest::pump(100);
+    ASSERT_TRUE(looked());
+    EXPECT_EQ(presses->delivered, 2) << "focus during the download: " << presses->at.toStdString();
+    QApplication::processEvents();  // what the presses left queued (a close, say) happens now
     EXPECT_TRUE(rig->win->isVisible());
     EXPECT_EQ(rig->messages.shown().size(), 1u);
     EXPECT_EQ(sw->frame_count(), before + 1);
     EXPECT_EQ(rig->control<QLineEdit>("sle_1")->text(), "127.0.0.2");
     EXPECT_EQ(rig->control<QLineEdit>("em_1")->text(), "");
     EXPECT_EQ(QApplication::focusWidget(), button);
+    rig.reset();  // the next case binds the PC's port again
+    sw.reset();
+  }
+}
+
+// The list holds the keyboard while a download runs; afterwards the current
+// row, its highlight, and edit and delete are as they were, also when no row
+// was current: a row nobody picked must not be the one delete acts on.
+TEST_F(Download, TheCurrentRowIsAsItWasAfterwards) {
+  struct Case {
+    const char* label;
+    int row;  // current before the download, 0: none
+    bool mnemonic;
+  };
+  const Case cases[] = {
+      {"no row, 下载 clicked", 0, false},
+      {"no row, Alt+L", 0, true},
+      {"row 2, 下载 clicked", 2, false},
+      {"row 2, Alt+L", 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    start(kTwoItems, "1:a");
+    rig->show_active();
+    if (c.row > 0) rig->click_row(c.row);
+    QString keyboard_at;
+    look_once_during_download([] { return true; }, [&] {
+      keyboard_at = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    });
+    if (c.mnemonic) {
+      QTest::keyClick(rig->win.get(), Qt::Key_L, Qt::AltModifier);
+      EXPECT_TRUE(wuqtest::pump_until([&] { return !rig->messages.shown().empty(); }, 5000));
+    } else {
+      download();
+    }
+    ASSERT_TRUE(looked());
+    EXPECT_EQ(keyboard_at, "dw_1");
+    EXPECT_EQ(last_message(), kSuccess);
+    EXPECT_EQ(rig->win->menu_list().current_row(), c.row);
+    EXPECT_EQ(rig->highlighted(), c.row > 0 ? std::vector<long>{c.row} : std::vector<long>{});
+    EXPECT_EQ(rig->control<QPushButton>("cb_2")->isEnabled(), c.row > 0);
+    EXPECT_EQ(rig->control<QPushButton>("cb_3")->isEnabled(), c.row > 0);
     rig.reset();  // the next case binds the PC's port again
     sw.reset();
   }
@@ -350,17 +445,19 @@ TEST_F(Download, ButtonsWaitAndACloseWaitsForTheEnd) {
   start(kTwoItems, "1:a");
   rig->win->show();
   wuqtest::Script silent = sw->script();
-  silent.conf_answer = false;  // the room list's whole wait: the download is surely running at 30 ms
+  silent.conf_answer = false;  // the room list's whole wait
   sw->set_script(silent);
+  rig->click_row(2);  // edit and delete are on until the download starts
   std::vector<bool> enabled;
   bool closed_during = false;
-  QTimer::singleShot(30, rig->win.get(), [&] {
-    for (const char* name : {"cb_1", "cb_2", "cb_3", "cb_7"}) enabled.push_back(rig->control<QPushButton>(name)->isEnabled());
+  look_once_during_download([] { return true; }, [&] {
+    for (const char* name : {"cb_1", "cb_2", "cb_3"}) enabled.push_back(rig->control<QPushButton>(name)->isEnabled());
     rig->win->close();
     closed_during = !rig->win->isVisible();
   });
   EXPECT_EQ(download(), Expected().rooms().frames);
-  EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, false}));
+  ASSERT_TRUE(looked()) << "no moment of the download with 下载 disabled";
+  EXPECT_EQ(enabled, (std::vector<bool>{false, false, false}));
   EXPECT_FALSE(closed_during);
   EXPECT_EQ(last_message(), kFailure);  // the download ended with its message first
   EXPECT_TRUE(wuqtest::pump_until([&] { return !rig->win->isVisible(); }, 2000));  // then the window closed

@@ -36,26 +36,6 @@ const std::string kFlow = "$\\a4\tT\tR$\\a7\tU\\n\tC:\\x";
 const std::string kMenu = kHeadingLine + "\tA\t+\t\xB2\xCB\xB5\xA5\t\r\n" + "\tA\t1\tsub\t" + kFlow + "\r\n" +
                           "\tB\t!\t\xB1\x5C\xC7\xA9\t$\\a1\tx$y\r\n" + "\tC\t\tbare\t\r\n";
 
-void click_row(WindowRig& rig, int row, Qt::KeyboardModifiers keys = {}) {
-  auto* view = rig.control<QTableView>("dw_1");
-  const QRect cell = view->visualRect(view->model()->index(row - 1, 1));
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, keys, cell.center());
-}
-
-// The rows the list shows highlighted, numbered from 1.
-std::vector<long> highlighted(WindowRig& rig) {
-  std::vector<long> rows;
-  for (int r : pftest::highlighted_rows(rig.control<QTableView>("dw_1"))) rows.push_back(r + 1);
-  return rows;
-}
-
-// Shows the window and waits until it has the keyboard.
-void show_active(WindowRig& rig) {
-  rig.win->show();
-  rig.win->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(rig.win.get()));
-}
-
 // Cancels the menu-item dialog that the next click opens.
 void cancel_next_dialog() {
   pftest::on_next_dialog([](QWidget* dialog) { pftest::click(dialog, "cb_2"); });
@@ -164,7 +144,7 @@ TEST(MainWindow, AddAndEditOpenTheDialogTheCurrentRowCallsFor) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
-    click_row(rig, c.row);
+    rig.click_row(c.row);
     EXPECT_EQ(rig.win->menu_list().current_row(), c.row);
     EXPECT_TRUE(rig.control<QPushButton>("cb_2")->isEnabled());
     EXPECT_EQ(dialog_opened_by(rig, "cb_1"), c.add);
@@ -175,7 +155,7 @@ TEST(MainWindow, AddAndEditOpenTheDialogTheCurrentRowCallsFor) {
 
 TEST(MainWindow, DeleteKeepsTheSubMenuAndTheLastDeleteLeavesTheHeading) {
   WindowRig rig(kMenu);
-  click_row(rig, 1);  // the "+" item: its second-level item stays
+  rig.click_row(1);  // the "+" item: its second-level item stays
   click(rig, "cb_3");
   EXPECT_EQ(rig.file(), kHeadingLine + "\tA\t1\tsub\t" + kFlow + "\r\n" + "\tB\t!\t\xB1\x5C\xC7\xA9\t$\\a1\tx$y\r\n" +
                             "\tC\t\tbare\t\r\n");
@@ -190,50 +170,60 @@ TEST(MainWindow, DeleteKeepsTheSubMenuAndTheLastDeleteLeavesTheHeading) {
 
 TEST(MainWindow, TheHighlightIsAlwaysExactlyTheCurrentRow) {
   WindowRig rig(kMenu);
-  show_active(rig);
+  rig.show_active();
   auto* view = rig.control<QTableView>("dw_1");
-  click_row(rig, 2);
+  rig.click_row(2);
   for (const pftest::RowPoke& poke : pftest::row_pokes(view, 1)) {
     SCOPED_TRACE(poke.what);
     poke.act();
     EXPECT_EQ(rig.win->menu_list().current_row(), poke.current + 1);
-    EXPECT_EQ(highlighted(rig), std::vector<long>{poke.current + 1});
+    EXPECT_EQ(rig.highlighted(), std::vector<long>{poke.current + 1});
     EXPECT_TRUE(rig.control<QPushButton>("cb_3")->isEnabled());
   }
-  click_row(rig, 2);
+  rig.click_row(2);
   // Delete takes the row the user sees marked, after a click that did nothing.
   pftest::row_pokes(view, 1).front().act();
   click(rig, "cb_3");
   EXPECT_EQ(rig.file(), kHeadingLine + "\tA\t+\t\xB2\xCB\xB5\xA5\t\r\n" + "\tB\t!\t\xB1\x5C\xC7\xA9\t$\\a1\tx$y\r\n" +
                             "\tC\t\tbare\t\r\n");
-  EXPECT_EQ(highlighted(rig), std::vector<long>{2});
+  EXPECT_EQ(rig.highlighted(), std::vector<long>{2});
 }
 
 TEST(MainWindow, TheKeyboardStartsOnAVisibleControlAndTabLeavesTheList) {
   WindowRig rig(kMenu);
-  show_active(rig);
+  rig.show_active();
   QWidget* first = QApplication::focusWidget();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->objectName(), "sle_1");
-  click_row(rig, 2);
   // One round of Tab through every control that takes the keyboard: each is
   // one the user sees, and the list is left at the first Tab.
   auto* log = rig.control<platform::ui::LogList>("lb_1");
-  QStringList round;
-  for (int i = 0; i < 20; ++i) {
-    QWidget* at = QApplication::focusWidget();
-    ASSERT_NE(at, nullptr);
-    if (round.contains(at->objectName())) break;
-    round << at->objectName();
-    EXPECT_NE(at, log);
-    EXPECT_FALSE(at->isHidden()) << at->objectName().toStdString();
-    QTest::keyClick(at, Qt::Key_Tab);
-  }
-  EXPECT_TRUE(round.contains("dw_1")) << round.join(' ').toStdString();
-  EXPECT_TRUE(round.contains("em_1")) << round.join(' ').toStdString();
-  EXPECT_EQ(round.count("dw_1"), 1);
+  const auto tab_round = [&] {
+    QStringList round;
+    for (int i = 0; i < 20; ++i) {
+      QWidget* at = QApplication::focusWidget();
+      EXPECT_NE(at, nullptr);
+      if (at == nullptr || round.contains(at->objectName())) break;
+      round << at->objectName();
+      EXPECT_NE(at, log);
+      EXPECT_FALSE(at->isHidden()) << at->objectName().toStdString();
+      QTest::keyClick(at, Qt::Key_Tab);
+    }
+    EXPECT_TRUE(round.contains("dw_1")) << round.join(' ').toStdString();
+    EXPECT_TRUE(round.contains("em_1")) << round.join(' ').toStdString();
+    EXPECT_EQ(round.count("dw_1"), 1);
+  };
+  // Passing through the list picks no row: none is current until the user
+  // picks one, and edit and delete stay off.
+  tab_round();
+  EXPECT_EQ(rig.win->menu_list().current_row(), 0);
+  EXPECT_EQ(rig.highlighted(), std::vector<long>{});
+  EXPECT_FALSE(rig.control<QPushButton>("cb_2")->isEnabled());
+  EXPECT_FALSE(rig.control<QPushButton>("cb_3")->isEnabled());
+  rig.click_row(2);
+  tab_round();
   EXPECT_EQ(rig.win->menu_list().current_row(), 2);
-  EXPECT_EQ(highlighted(rig), std::vector<long>{2});
+  EXPECT_EQ(rig.highlighted(), std::vector<long>{2});
 }
 
 TEST(MainWindow, AHugeItemIsShownCutAndKeptWholeInTheListAndTheFile) {
@@ -261,7 +251,7 @@ TEST(MainWindow, AHugeItemIsShownCutAndKeptWholeInTheListAndTheFile) {
 TEST(MainWindow, FailedSaveIsReportedAndTheListKeepsTheChange) {
   WindowRig rig(kMenu);
   ASSERT_TRUE(rig.dir.remove());  // the folder goes: no save can land there
-  click_row(rig, 4);
+  rig.click_row(4);
   click(rig, "cb_3");
   EXPECT_EQ(rig.win->menu_list().row_count(), 3);
   ASSERT_EQ(rig.messages.shown().size(), 1u);
@@ -290,7 +280,7 @@ TEST(MainWindow, FolderNamedInGbkHoldsTheMenu) {
     }
     WindowRig rig(kMenu, true, folder.path(), told);
     EXPECT_EQ(rig.win->menu_list().row_count(), 4);
-    click_row(rig, 4);
+    rig.click_row(4);
     click(rig, "cb_3");
     EXPECT_TRUE(rig.messages.shown().empty());
     EXPECT_EQ(read_bytes(folder.path() + "/wuq_Menu.txt"), kMenu.substr(0, kMenu.find("\tC\t\tbare")));
@@ -320,7 +310,7 @@ void expect_save_failure(const WindowRig& rig, const QString& reason) {
 // `reason`, the file stays as it was and the list keeps the change.
 void expect_delete_not_saved(WindowRig& rig, const QString& reason, std::optional<rlim_t> size_limit = std::nullopt) {
   const std::string on_disk = rig.file();
-  click_row(rig, 4);
+  rig.click_row(4);
   {
     std::optional<FileSizeLimit> limit;
     if (size_limit) limit.emplace(*size_limit);

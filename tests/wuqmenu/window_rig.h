@@ -1,13 +1,19 @@
 #pragma once
 // The real main window on a menu file in a folder of its own, with short
 // reply waits, message boxes recorded, and controls found by objectName.
+#include <gtest/gtest.h>
+
 #include <QFile>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/message.h"
+#include "tests/pageflow/gui_helpers.h"
 #include "tests/support/program_window.h"
 #include "tests/wuqmenu/native_files.h"
 #include "wuqmenu/menu_file.h"
@@ -42,6 +48,25 @@ class WindowRig {
   template <class T>
   T* control(const char* name) const {
     return win->findChild<T*>(QString::fromLatin1(name));
+  }
+
+  // Shows the window and waits until it has the keyboard.
+  void show_active() const {
+    win->show();
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+  }
+  // Clicks a cell of `row` (numbered from 1) of the menu list.
+  void click_row(int row, Qt::KeyboardModifiers keys = {}) const {
+    auto* view = control<QTableView>("dw_1");
+    const QRect cell = view->visualRect(view->model()->index(row - 1, 1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, keys, cell.center());
+  }
+  // The rows the menu list shows highlighted, numbered from 1.
+  std::vector<long> highlighted() const {
+    std::vector<long> rows;
+    for (int r : pftest::highlighted_rows(control<QTableView>("dw_1"))) rows.push_back(r + 1);
+    return rows;
   }
 
   QTemporaryDir dir;
