@@ -62,6 +62,12 @@ std::string line(const char* fn1, const char* fn2, const std::string& name, cons
   return std::string("\t") + fn1 + "\t" + fn2 + "\t" + name + "\t" + flow + "\r\n";
 }
 
+// kMenu with item 3, B, holding `name` and `flow`.
+std::string menu_with_b(const std::string& name, const std::string& flow) {
+  return kHeadingLine + "\tA\t+\t" + gbk("菜单") + "\t\r\n" + line("A", "1", "sub", "$\\a1\tT") +
+         line("B", "!", name, flow) + line("Z", "2", "orphan", "") + line("", "3", "nocode", "");
+}
+
 }  // namespace
 
 TEST(MenuDialogs, ParentNameComesFromTheFirstRowUpToTheCurrentOneWithItsCode) {
@@ -162,9 +168,7 @@ TEST(MenuDialogs, ChangesEndingInARefusedCharacterReachTheFile) {
   click_row(rig, 3);
   through(rig, "cb_2", [](QWidget* d) {
     on_next_dialog([](QWidget* flow) {
-      auto* prompt = child<QLineEdit>(child<QWidget>(flow, "uo_4"), "sle_2");
-      prompt->setFocus();
-      prompt->end(false);
+      auto* prompt = pftest::at_end(child<QLineEdit>(child<QWidget>(flow, "uo_4"), "sle_2"));
       pftest::type_text(prompt, "S$");
       QTest::keyClick(prompt, Qt::Key_Return);
       prompt->insert("\t");
@@ -172,16 +176,13 @@ TEST(MenuDialogs, ChangesEndingInARefusedCharacterReachTheFile) {
     });
     click(d, "b_1");
     EXPECT_EQ(child<QPlainTextEdit>(d, "progdata")->toPlainText(), "$\\a4\tT\tRS");
-    auto* name = child<QLineEdit>(d, "menuitem");
-    name->setFocus();
-    name->end(false);
+    auto* name = pftest::at_end(child<QLineEdit>(d, "menuitem"));
     pftest::type_text(name, "n");
     name->insert(QString::fromUtf8("m\t한"));
     click(d, "cb_1");
   });
   EXPECT_EQ(rig.win->menu_list().item(3)->progdata, N("$\\a4\tT\tRS"));
-  EXPECT_EQ(rig.file(), kHeadingLine + "\tA\t+\t" + gbk("菜单") + "\t\r\n" + line("A", "1", "sub", "$\\a1\tT") +
-                            line("B", "!", "funnm", "$\\a4\tT\tRS") + line("Z", "2", "orphan", "") + line("", "3", "nocode", ""));
+  EXPECT_EQ(rig.file(), menu_with_b("funnm", "$\\a4\tT\tRS"));
 }
 
 TEST(MenuDialogs, LongTextsAndQuotesPassWhole) {
@@ -204,6 +205,29 @@ TEST(MenuDialogs, LongTextsAndQuotesPassWhole) {
     EXPECT_EQ(child<QLabel>(d, "t_2")->text(), QString::fromStdString("it's " + std::string(40, 'n')));
     click(d, "cb_2");
   });
+}
+
+TEST(MenuDialogs, ALineBreakPutIntoAPageNeverSplitsTheItem) {
+  // A paste into a page of the flow and a drop into a page being added;
+  // each text holds a line break, which the page leaves out.
+  WindowRig rig(kMenu);
+  click_row(rig, 3);
+  through(rig, "cb_2", [](QWidget* d) {
+    on_next_dialog([](QWidget* flow) {
+      pftest::paste_into(pftest::at_end(child<QLineEdit>(child<QWidget>(flow, "uo_4"), "sle_2")), "x\r\ny");
+      on_next_dialog([](QWidget* add) {
+        auto* title = child<QLineEdit>(child<QWidget>(add, "uo_1"), "sle_1");
+        pftest::drop_onto(title, "u\nv");
+        click(add, "cb_1");
+      });
+      click(flow, "cb_3");
+      click(flow, "cb_1");
+    });
+    click(d, "b_1");
+    EXPECT_EQ(child<QPlainTextEdit>(d, "progdata")->toPlainText(), "$\\a4\tT\tRxy$\\a1\tuv");
+    click(d, "cb_1");
+  });
+  EXPECT_EQ(rig.file(), menu_with_b("fun", "$\\a4\tT\tRxy$\\a1\tuv"));
 }
 
 TEST(MenuDialogs, CancelLeavesListAndCurrentRow) {
