@@ -84,12 +84,17 @@ inline const TextArrival kTextArrivals[] = {
     {"pasted", paste_into}, {"dropped", drop_onto}, {"committed by an input method", commit_into}};
 
 // Runs `act` on the modal dialog that the next click opens, from inside that
-// dialog's own event loop.
+// dialog's own event loop. A dialog that `act` leaves open is a failure,
+// and is closed so that the test goes on rather than waiting in it.
 inline void on_next_dialog(std::function<void(QWidget*)> act) {
   QTimer::singleShot(0, [act] {
     QWidget* dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
     act(dialog);
+    if (dialog->isVisible()) {
+      ADD_FAILURE() << dialog->objectName().toStdString() << " was left open";
+      dialog->close();
+    }
   });
 }
 

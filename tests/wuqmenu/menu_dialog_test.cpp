@@ -207,6 +207,18 @@ TEST(MenuDialogs, LongTextsAndQuotesPassWhole) {
   });
 }
 
+TEST(MenuDialogs, AStoredNameLongerThanAnEditsDefaultLimitIsKeptWhole) {
+  const std::string name(40000, 'n');
+  WindowRig rig(kHeadingLine + line("A", "!", name, ""));
+  click_row(rig, 1);
+  through(rig, "cb_2", [](QWidget* d) {
+    type(d, "menuitem", "X");
+    click(d, "cb_1");
+  });
+  const auto stored = rig.win->menu_list().item(1)->menuitem;
+  EXPECT_TRUE(stored == N(name + "X")) << (stored ? stored->size() : 0) << " bytes";
+}
+
 TEST(MenuDialogs, ALineBreakPutIntoAPageNeverSplitsTheItem) {
   // A paste into a page of the flow and a drop into a page being added;
   // each text holds a line break, which the page leaves out.
