@@ -104,6 +104,8 @@ menu_form::menu_form(bool second_level, QWidget* parent) : QWidget(parent), seco
   if (kind_) setTabOrder(kind_, fn1_);
   setTabOrder(second_level ? static_cast<QWidget*>(fn2_) : fn1_, name_);
   setTabOrder(name_, flow_);
+  // Focus given to the form goes to its first field.
+  setFocusProxy(kind_ ? static_cast<QWidget*>(kind_) : fn2_);
   show_row();
 }
 

@@ -5,6 +5,7 @@
 // names, decided without a window.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,6 +67,25 @@ std::string line(const char* fn1, const char* fn2, const std::string& name, cons
 std::string menu_with_b(const std::string& name, const std::string& flow) {
   return kHeadingLine + "\tA\t+\t" + gbk("菜单") + "\t\r\n" + line("A", "1", "sub", "$\\a1\tT") +
          line("B", "!", name, flow) + line("Z", "2", "orphan", "") + line("", "3", "nocode", "");
+}
+
+// One key as the keyboard gives it: through the window to whatever has the
+// focus there.
+void key(QWidget* window, Qt::Key code, const QString& text) {
+  QTest::sendKeyEvent(QTest::Click, window->windowHandle(), code, text, Qt::NoModifier);
+}
+
+std::string focus_name(const QWidget* window) {
+  return window->focusWidget() ? window->focusWidget()->objectName().toStdString() : "<none>";
+}
+
+// What a field of the form shows: a drop-down list its choice, and whether
+// its list is open.
+std::string shows(const QWidget* field) {
+  if (const auto* list = qobject_cast<const QComboBox*>(field))
+    return list->currentText().toStdString() + (list->view()->isVisible() ? " [open]" : "");
+  if (const auto* edit = qobject_cast<const QLineEdit*>(field)) return edit->text().toStdString();
+  return "<no field>";
 }
 
 }  // namespace
@@ -240,6 +260,72 @@ TEST(MenuDialogs, ALineBreakPutIntoAPageNeverSplitsTheItem) {
     click(d, "cb_1");
   });
   EXPECT_EQ(rig.file(), menu_with_b("fun", "$\\a4\tT\tRxy$\\a1\tuv"));
+}
+
+TEST(MenuDialogs, TheKeyboardStartsInTheFormsFirstField) {
+  // A blank typed at once would press Cancel if the keyboard started there.
+  struct Case {
+    int row;
+    const char* button;
+    const char* dialog;
+    Qt::Key code;
+    const char* text;
+    const char* shows;  // what the first field, fn2, shows afterwards
+  };
+  const Case cases[] = {
+      {0, "cb_1", "w_addmenu", Qt::Key_Space, " ", "功能菜单 [open]"},
+      {0, "cb_1", "w_addmenu", Qt::Key_A, "有", "有子菜单"},
+      {1, "cb_1", "w_addmenu1", Qt::Key_Space, " ", " "},
+      {1, "cb_1", "w_addmenu1", Qt::Key_Q, "q", "Q"},
+      {3, "cb_2", "w_editmenu", Qt::Key_Space, " ", "功能菜单 [open]"},
+      {3, "cb_2", "w_editmenu", Qt::Key_A, "有", "有子菜单"},
+      {2, "cb_2", "w_editmenu1", Qt::Key_Space, " ", " "},  // entered as by Tab: the key replaces the code
+      {2, "cb_2", "w_editmenu1", Qt::Key_Q, "q", "Q"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dialog << " " << testing::PrintToString(std::string(c.text)));
+    WindowRig rig(kMenu);
+    if (c.row) click_row(rig, c.row);
+    through(rig, c.button, [&](QWidget* d) {
+      ASSERT_EQ(d->objectName(), c.dialog);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+      EXPECT_EQ(focus_name(d), "fn2");
+      key(d, c.code, QString::fromUtf8(c.text));
+      ASSERT_TRUE(d->isVisible()) << "the key cancelled the dialog";
+      EXPECT_EQ(focus_name(d), "fn2");
+      EXPECT_EQ(shows(child<QWidget>(d, "fn2")), c.shows);
+      if (auto* list = qobject_cast<QComboBox*>(d->focusWidget())) list->hidePopup();
+      pftest::close_box(d);
+    });
+    EXPECT_EQ(rig.file(), kMenu);
+  }
+}
+
+TEST(MenuDialogs, TabGoesRoundTheFormThenOkThenCancel) {
+  struct Case {
+    int row;
+    const char* button;
+    std::vector<std::string> round;
+  };
+  const std::vector<std::string> first = {"fn2", "fn1", "menuitem", "progdata", "b_1", "cb_1", "cb_2"};
+  const std::vector<std::string> second = {"fn2", "menuitem", "progdata", "b_1", "cb_1", "cb_2"};
+  const Case cases[] = {{0, "cb_1", first}, {1, "cb_1", second}, {3, "cb_2", first}, {2, "cb_2", second}};
+  for (const Case& c : cases) {
+    WindowRig rig(kMenu);
+    if (c.row) click_row(rig, c.row);
+    through(rig, c.button, [&](QWidget* d) {
+      SCOPED_TRACE(d->objectName().toStdString());
+      ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+      std::vector<std::string> round;
+      for (int i = 0; i < 12 && (round.empty() || focus_name(d) != round.front()); ++i) {
+        round.push_back(focus_name(d));
+        if (round.back() == "menuitem") key(d, Qt::Key_X, "x");  // enables OK, which Tab passes over till then
+        key(d, Qt::Key_Tab, QString());
+      }
+      EXPECT_EQ(round, c.round);
+      pftest::close_box(d);
+    });
+  }
 }
 
 TEST(MenuDialogs, CancelLeavesListAndCurrentRow) {
