@@ -46,8 +46,9 @@ std::vector<EditSpec> edits_of(int type) {
   }
 }
 
-// "$" and TAB separate pages and fields in the flow text.
-const QString kSeparators = QStringLiteral("$\t");
+// "$" and TAB separate pages and fields in the flow text, and a line break
+// would end the item's line in the menu file, which holds the flow.
+const QString kSeparators = QStringLiteral("$\t\r\n");
 
 }  // namespace
 

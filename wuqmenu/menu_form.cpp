@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <limits>
 
 #include "platform/ui/fonts.h"
 #include "platform/ui/screen_text.h"
@@ -79,6 +80,9 @@ menu_form::menu_form(bool second_level, QWidget* parent) : QWidget(parent), seco
   name_ = new QLineEdit(this);
   name_->setObjectName("menuitem");
   name_->setGeometry(urect(421, line[2], 1065, 76));
+  // The name has no length limit of its own; Qt's default one (32767) would
+  // cut a longer stored name at the first keystroke.
+  name_->setMaxLength(std::numeric_limits<int>::max());
   platform::ui::refuse_characters(name_, kLineBreakers);
   connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
     row_.menuitem = platform::ui::from_screen(text);
@@ -100,6 +104,8 @@ menu_form::menu_form(bool second_level, QWidget* parent) : QWidget(parent), seco
   if (kind_) setTabOrder(kind_, fn1_);
   setTabOrder(second_level ? static_cast<QWidget*>(fn2_) : fn1_, name_);
   setTabOrder(name_, flow_);
+  // Focus given to the form goes to its first field.
+  setFocusProxy(kind_ ? static_cast<QWidget*>(kind_) : fn2_);
   show_row();
 }
 

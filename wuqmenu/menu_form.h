@@ -3,7 +3,8 @@
 // item, dw_menu_form2 for a second-level one): the item's columns in the
 // list's order, shown as labelled fields, and the button "设置流程" (b_1).
 // The form keeps the row itself; a field the user never touched keeps the
-// value it was given, a missing value included.
+// value it was given, a missing value included. Focus given to the form
+// goes to its first field.
 #include <QWidget>
 
 #include "wuqmenu/menu_list.h"

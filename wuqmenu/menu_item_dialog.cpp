@@ -29,6 +29,9 @@ menu_item_dialog::menu_item_dialog(MenuDialog which, MenuList& list, QWidget* pa
   form_->setGeometry(urect(18, 32, 1646, 812));
   setTabOrder(form_, ok_);
   setTabOrder(ok_, cancel);
+  // The keyboard starts in the form (it comes before both buttons), not in
+  // the first button created, where a blank typed at once would cancel.
+  form_->setFocus();
   form_->set_row(form_row_at_open(which, list_));
   if (const auto name = parent_name(which, list_)) form_->set_parent_name(*name);
 

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QWindow>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -42,13 +46,55 @@ inline void type_text(QWidget* w, const QString& text) {
   }
 }
 
+// An edit with the focus and the cursor at its end, as a click after its
+// text leaves it.
+inline QLineEdit* at_end(QLineEdit* e) {
+  e->setFocus();
+  e->end(false);
+  return e;
+}
+
+// The ways besides typing by which a text of several characters enters an
+// edit: at its cursor, or where it is dropped.
+inline void paste_into(QLineEdit* e, const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
+  QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+}
+inline void drop_onto(QLineEdit* e, const QString& text) {
+  // A drag enters before it drops: Qt hands a drop only to the widget that
+  // took the drag in.
+  QMimeData data;
+  data.setText(text);
+  const QPoint at(e->width() - 2, e->height() / 2);  // after the text
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(e, &enter);
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(e, &drop);
+}
+inline void commit_into(QLineEdit* e, const QString& text) {
+  QInputMethodEvent commit;
+  commit.setCommitString(text);
+  QApplication::sendEvent(e, &commit);
+}
+struct TextArrival {
+  const char* what;
+  void (*put)(QLineEdit*, const QString&);
+};
+inline const TextArrival kTextArrivals[] = {
+    {"pasted", paste_into}, {"dropped", drop_onto}, {"committed by an input method", commit_into}};
+
 // Runs `act` on the modal dialog that the next click opens, from inside that
-// dialog's own event loop.
+// dialog's own event loop. A dialog that `act` leaves open is a failure,
+// and is closed so that the test goes on rather than waiting in it.
 inline void on_next_dialog(std::function<void(QWidget*)> act) {
   QTimer::singleShot(0, [act] {
     QWidget* dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
     act(dialog);
+    if (dialog->isVisible()) {
+      ADD_FAILURE() << dialog->objectName().toStdString() << " was left open";
+      dialog->close();
+    }
   });
 }
 

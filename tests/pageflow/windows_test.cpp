@@ -49,10 +49,7 @@ QString shown_text(const QWidget& window, int type, const char* edit) {
 // The edit of a shown editor with the focus and the cursor at its end, as a
 // click after its text leaves it.
 QLineEdit* focus_end(const QWidget& window, const char* editor, const char* edit) {
-  auto* e = child<QLineEdit>(child<QWidget>(&window, editor), edit);
-  e->setFocus();
-  e->end(false);
-  return e;
+  return pftest::at_end(child<QLineEdit>(child<QWidget>(&window, editor), edit));
 }
 
 QTableView* list_of(const QWidget& w) { return child<QTableView>(&w, "dw_1"); }
@@ -287,6 +284,31 @@ TEST(PageFlowWindow, AChangeEndingInARefusedCharacterReachesTheFlow) {
   child<QPushButton>(&window, "cb_1")->click();
   EXPECT_EQ(window.result(), QDialog::Accepted);
   EXPECT_EQ(window.flow(), "$\\a4\tT\tpx$\\a1\tABy$\\a5\tt\tq\tlz");
+}
+
+TEST(PageFields, ALineBreakNeverReachesAPage) {
+  // A line break inside a flow would split its item's line in the menu
+  // file: whichever way it comes, it stays out and the rest goes in.
+  for (const char* line_break : {"\n", "\r\n", "\r"}) {
+    const QString text = QStringLiteral("x") + QString::fromLatin1(line_break) + QStringLiteral("y");
+    for (const pftest::TextArrival& way : pftest::kTextArrivals) {
+      SCOPED_TRACE(testing::Message() << way.what << " holding " << testing::PrintToString(std::string(line_break)));
+      {
+        w_setpd window(std::string("$\\a4\tT\tp$\\a1\tA"));
+        window.show();
+        way.put(focus_end(window, "uo_4", "sle_2"), text);
+        click(window, "cb_1");
+        EXPECT_EQ(window.flow(), "$\\a4\tT\tpxy$\\a1\tA");
+      }
+      dw_pdlist list;
+      w_add_p dialog(&list);
+      dialog.show();
+      way.put(focus_end(dialog, "uo_1", "sle_1"), text);
+      click(dialog, "cb_1");
+      ASSERT_EQ(list.rowCount(), 1);
+      EXPECT_EQ(list.pd(0), "\\a1\txy");
+    }
+  }
 }
 
 TEST(PageFlowWindow, EscapeKeepsThePageChangesAndTheCloseBoxDropsThem) {

@@ -5,6 +5,7 @@
 // names, decided without a window.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +61,31 @@ void through(WindowRig& rig, const char* button, std::function<void(QWidget*)> a
 
 std::string line(const char* fn1, const char* fn2, const std::string& name, const std::string& flow) {
   return std::string("\t") + fn1 + "\t" + fn2 + "\t" + name + "\t" + flow + "\r\n";
+}
+
+// kMenu with item 3, B, holding `name` and `flow`.
+std::string menu_with_b(const std::string& name, const std::string& flow) {
+  return kHeadingLine + "\tA\t+\t" + gbk("菜单") + "\t\r\n" + line("A", "1", "sub", "$\\a1\tT") +
+         line("B", "!", name, flow) + line("Z", "2", "orphan", "") + line("", "3", "nocode", "");
+}
+
+// One key as the keyboard gives it: through the window to whatever has the
+// focus there.
+void key(QWidget* window, Qt::Key code, const QString& text) {
+  QTest::sendKeyEvent(QTest::Click, window->windowHandle(), code, text, Qt::NoModifier);
+}
+
+std::string focus_name(const QWidget* window) {
+  return window->focusWidget() ? window->focusWidget()->objectName().toStdString() : "<none>";
+}
+
+// What a field of the form shows: a drop-down list its choice, and whether
+// its list is open.
+std::string shows(const QWidget* field) {
+  if (const auto* list = qobject_cast<const QComboBox*>(field))
+    return list->currentText().toStdString() + (list->view()->isVisible() ? " [open]" : "");
+  if (const auto* edit = qobject_cast<const QLineEdit*>(field)) return edit->text().toStdString();
+  return "<no field>";
 }
 
 }  // namespace
@@ -162,9 +188,7 @@ TEST(MenuDialogs, ChangesEndingInARefusedCharacterReachTheFile) {
   click_row(rig, 3);
   through(rig, "cb_2", [](QWidget* d) {
     on_next_dialog([](QWidget* flow) {
-      auto* prompt = child<QLineEdit>(child<QWidget>(flow, "uo_4"), "sle_2");
-      prompt->setFocus();
-      prompt->end(false);
+      auto* prompt = pftest::at_end(child<QLineEdit>(child<QWidget>(flow, "uo_4"), "sle_2"));
       pftest::type_text(prompt, "S$");
       QTest::keyClick(prompt, Qt::Key_Return);
       prompt->insert("\t");
@@ -172,16 +196,13 @@ TEST(MenuDialogs, ChangesEndingInARefusedCharacterReachTheFile) {
     });
     click(d, "b_1");
     EXPECT_EQ(child<QPlainTextEdit>(d, "progdata")->toPlainText(), "$\\a4\tT\tRS");
-    auto* name = child<QLineEdit>(d, "menuitem");
-    name->setFocus();
-    name->end(false);
+    auto* name = pftest::at_end(child<QLineEdit>(d, "menuitem"));
     pftest::type_text(name, "n");
     name->insert(QString::fromUtf8("m\t한"));
     click(d, "cb_1");
   });
   EXPECT_EQ(rig.win->menu_list().item(3)->progdata, N("$\\a4\tT\tRS"));
-  EXPECT_EQ(rig.file(), kHeadingLine + "\tA\t+\t" + gbk("菜单") + "\t\r\n" + line("A", "1", "sub", "$\\a1\tT") +
-                            line("B", "!", "funnm", "$\\a4\tT\tRS") + line("Z", "2", "orphan", "") + line("", "3", "nocode", ""));
+  EXPECT_EQ(rig.file(), menu_with_b("funnm", "$\\a4\tT\tRS"));
 }
 
 TEST(MenuDialogs, LongTextsAndQuotesPassWhole) {
@@ -204,6 +225,107 @@ TEST(MenuDialogs, LongTextsAndQuotesPassWhole) {
     EXPECT_EQ(child<QLabel>(d, "t_2")->text(), QString::fromStdString("it's " + std::string(40, 'n')));
     click(d, "cb_2");
   });
+}
+
+TEST(MenuDialogs, AStoredNameLongerThanAnEditsDefaultLimitIsKeptWhole) {
+  const std::string name(40000, 'n');
+  WindowRig rig(kHeadingLine + line("A", "!", name, ""));
+  click_row(rig, 1);
+  through(rig, "cb_2", [](QWidget* d) {
+    type(d, "menuitem", "X");
+    click(d, "cb_1");
+  });
+  const auto stored = rig.win->menu_list().item(1)->menuitem;
+  EXPECT_TRUE(stored == N(name + "X")) << (stored ? stored->size() : 0) << " bytes";
+}
+
+TEST(MenuDialogs, ALineBreakPutIntoAPageNeverSplitsTheItem) {
+  // A paste into a page of the flow and a drop into a page being added;
+  // each text holds a line break, which the page leaves out.
+  WindowRig rig(kMenu);
+  click_row(rig, 3);
+  through(rig, "cb_2", [](QWidget* d) {
+    on_next_dialog([](QWidget* flow) {
+      pftest::paste_into(pftest::at_end(child<QLineEdit>(child<QWidget>(flow, "uo_4"), "sle_2")), "x\r\ny");
+      on_next_dialog([](QWidget* add) {
+        auto* title = child<QLineEdit>(child<QWidget>(add, "uo_1"), "sle_1");
+        pftest::drop_onto(title, "u\nv");
+        click(add, "cb_1");
+      });
+      click(flow, "cb_3");
+      click(flow, "cb_1");
+    });
+    click(d, "b_1");
+    EXPECT_EQ(child<QPlainTextEdit>(d, "progdata")->toPlainText(), "$\\a4\tT\tRxy$\\a1\tuv");
+    click(d, "cb_1");
+  });
+  EXPECT_EQ(rig.file(), menu_with_b("fun", "$\\a4\tT\tRxy$\\a1\tuv"));
+}
+
+TEST(MenuDialogs, TheKeyboardStartsInTheFormsFirstField) {
+  // A blank typed at once would press Cancel if the keyboard started there.
+  struct Case {
+    int row;
+    const char* button;
+    const char* dialog;
+    Qt::Key code;
+    const char* text;
+    const char* shows;  // what the first field, fn2, shows afterwards
+  };
+  const Case cases[] = {
+      {0, "cb_1", "w_addmenu", Qt::Key_Space, " ", "功能菜单 [open]"},
+      {0, "cb_1", "w_addmenu", Qt::Key_A, "有", "有子菜单"},
+      {1, "cb_1", "w_addmenu1", Qt::Key_Space, " ", " "},
+      {1, "cb_1", "w_addmenu1", Qt::Key_Q, "q", "Q"},
+      {3, "cb_2", "w_editmenu", Qt::Key_Space, " ", "功能菜单 [open]"},
+      {3, "cb_2", "w_editmenu", Qt::Key_A, "有", "有子菜单"},
+      {2, "cb_2", "w_editmenu1", Qt::Key_Space, " ", " "},  // entered as by Tab: the key replaces the code
+      {2, "cb_2", "w_editmenu1", Qt::Key_Q, "q", "Q"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dialog << " " << testing::PrintToString(std::string(c.text)));
+    WindowRig rig(kMenu);
+    if (c.row) click_row(rig, c.row);
+    through(rig, c.button, [&](QWidget* d) {
+      ASSERT_EQ(d->objectName(), c.dialog);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+      EXPECT_EQ(focus_name(d), "fn2");
+      key(d, c.code, QString::fromUtf8(c.text));
+      ASSERT_TRUE(d->isVisible()) << "the key cancelled the dialog";
+      EXPECT_EQ(focus_name(d), "fn2");
+      EXPECT_EQ(shows(child<QWidget>(d, "fn2")), c.shows);
+      if (auto* list = qobject_cast<QComboBox*>(d->focusWidget())) list->hidePopup();
+      pftest::close_box(d);
+    });
+    EXPECT_EQ(rig.file(), kMenu);
+  }
+}
+
+TEST(MenuDialogs, TabGoesRoundTheFormThenOkThenCancel) {
+  struct Case {
+    int row;
+    const char* button;
+    std::vector<std::string> round;
+  };
+  const std::vector<std::string> first = {"fn2", "fn1", "menuitem", "progdata", "b_1", "cb_1", "cb_2"};
+  const std::vector<std::string> second = {"fn2", "menuitem", "progdata", "b_1", "cb_1", "cb_2"};
+  const Case cases[] = {{0, "cb_1", first}, {1, "cb_1", second}, {3, "cb_2", first}, {2, "cb_2", second}};
+  for (const Case& c : cases) {
+    WindowRig rig(kMenu);
+    if (c.row) click_row(rig, c.row);
+    through(rig, c.button, [&](QWidget* d) {
+      SCOPED_TRACE(d->objectName().toStdString());
+      ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+      std::vector<std::string> round;
+      for (int i = 0; i < 12 && (round.empty() || focus_name(d) != round.front()); ++i) {
+        round.push_back(focus_name(d));
+        if (round.back() == "menuitem") key(d, Qt::Key_X, "x");  // enables OK, which Tab passes over till then
+        key(d, Qt::Key_Tab, QString());
+      }
+      EXPECT_EQ(round, c.round);
+      pftest::close_box(d);
+    });
+  }
 }
 
 TEST(MenuDialogs, CancelLeavesListAndCurrentRow) {
