@@ -59,6 +59,19 @@ void through(WindowRig& rig, const char* button, std::function<void(QWidget*)> a
   EXPECT_TRUE(seen);
 }
 
+// How the main window over kMenu opens each of the four dialogs: the row
+// made current first (0: none) and the button pressed.
+struct Opening {
+  int row;
+  const char* button;
+};
+constexpr Opening kAddFirst{0, "cb_1"}, kAddSecond{1, "cb_1"}, kEditFirst{3, "cb_2"}, kEditSecond{2, "cb_2"};
+
+void through(WindowRig& rig, Opening opening, std::function<void(QWidget*)> act) {
+  if (opening.row) click_row(rig, opening.row);
+  through(rig, opening.button, std::move(act));
+}
+
 std::string line(const char* fn1, const char* fn2, const std::string& name, const std::string& flow) {
   return std::string("\t") + fn1 + "\t" + fn2 + "\t" + name + "\t" + flow + "\r\n";
 }
@@ -265,28 +278,26 @@ TEST(MenuDialogs, ALineBreakPutIntoAPageNeverSplitsTheItem) {
 TEST(MenuDialogs, TheKeyboardStartsInTheFormsFirstField) {
   // A blank typed at once would press Cancel if the keyboard started there.
   struct Case {
-    int row;
-    const char* button;
+    Opening opening;
     const char* dialog;
     Qt::Key code;
     const char* text;
     const char* shows;  // what the first field, fn2, shows afterwards
   };
   const Case cases[] = {
-      {0, "cb_1", "w_addmenu", Qt::Key_Space, " ", "功能菜单 [open]"},
-      {0, "cb_1", "w_addmenu", Qt::Key_A, "有", "有子菜单"},
-      {1, "cb_1", "w_addmenu1", Qt::Key_Space, " ", " "},
-      {1, "cb_1", "w_addmenu1", Qt::Key_Q, "q", "Q"},
-      {3, "cb_2", "w_editmenu", Qt::Key_Space, " ", "功能菜单 [open]"},
-      {3, "cb_2", "w_editmenu", Qt::Key_A, "有", "有子菜单"},
-      {2, "cb_2", "w_editmenu1", Qt::Key_Space, " ", " "},  // entered as by Tab: the key replaces the code
-      {2, "cb_2", "w_editmenu1", Qt::Key_Q, "q", "Q"},
+      {kAddFirst, "w_addmenu", Qt::Key_Space, " ", "功能菜单 [open]"},
+      {kAddFirst, "w_addmenu", Qt::Key_A, "有", "有子菜单"},
+      {kAddSecond, "w_addmenu1", Qt::Key_Space, " ", " "},
+      {kAddSecond, "w_addmenu1", Qt::Key_Q, "q", "Q"},
+      {kEditFirst, "w_editmenu", Qt::Key_Space, " ", "功能菜单 [open]"},
+      {kEditFirst, "w_editmenu", Qt::Key_A, "有", "有子菜单"},
+      {kEditSecond, "w_editmenu1", Qt::Key_Space, " ", " "},  // entered as by Tab: the key replaces the code
+      {kEditSecond, "w_editmenu1", Qt::Key_Q, "q", "Q"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dialog << " " << testing::PrintToString(std::string(c.text)));
     WindowRig rig(kMenu);
-    if (c.row) click_row(rig, c.row);
-    through(rig, c.button, [&](QWidget* d) {
+    through(rig, c.opening, [&](QWidget* d) {
       ASSERT_EQ(d->objectName(), c.dialog);
       ASSERT_TRUE(QTest::qWaitForWindowActive(d));
       EXPECT_EQ(focus_name(d), "fn2");
@@ -303,17 +314,15 @@ TEST(MenuDialogs, TheKeyboardStartsInTheFormsFirstField) {
 
 TEST(MenuDialogs, TabGoesRoundTheFormThenOkThenCancel) {
   struct Case {
-    int row;
-    const char* button;
+    Opening opening;
     std::vector<std::string> round;
   };
   const std::vector<std::string> first = {"fn2", "fn1", "menuitem", "progdata", "b_1", "cb_1", "cb_2"};
   const std::vector<std::string> second = {"fn2", "menuitem", "progdata", "b_1", "cb_1", "cb_2"};
-  const Case cases[] = {{0, "cb_1", first}, {1, "cb_1", second}, {3, "cb_2", first}, {2, "cb_2", second}};
+  const Case cases[] = {{kAddFirst, first}, {kAddSecond, second}, {kEditFirst, first}, {kEditSecond, second}};
   for (const Case& c : cases) {
     WindowRig rig(kMenu);
-    if (c.row) click_row(rig, c.row);
-    through(rig, c.button, [&](QWidget* d) {
+    through(rig, c.opening, [&](QWidget* d) {
       SCOPED_TRACE(d->objectName().toStdString());
       ASSERT_TRUE(QTest::qWaitForWindowActive(d));
       std::vector<std::string> round;
@@ -344,14 +353,9 @@ TEST(MenuDialogs, CancelLeavesListAndCurrentRow) {
 }
 
 TEST(MenuDialogs, EscapeDoesNothingAndTheCloseBoxCancels) {
-  struct Case {
-    int row;
-    const char* button;
-  };
-  for (const Case& c : {Case{0, "cb_1"}, Case{1, "cb_1"}, Case{3, "cb_2"}, Case{2, "cb_2"}}) {
+  for (const Opening& c : {kAddFirst, kAddSecond, kEditFirst, kEditSecond}) {
     WindowRig rig(kMenu);
-    if (c.row) click_row(rig, c.row);
-    through(rig, c.button, [](QWidget* d) {
+    through(rig, c, [](QWidget* d) {
       SCOPED_TRACE(d->objectName().toStdString());
       type(d, "menuitem", "typed");
       pftest::press_escape(d);
@@ -367,15 +371,13 @@ TEST(MenuDialogs, EscapeDoesNothingAndTheCloseBoxCancels) {
 
 TEST(MenuDialogs, APageFlowEnablesOkWhenConfirmed) {
   struct Case {
-    int row;
-    const char* button;
+    Opening opening;
     bool after_cancel;  // enabled after the flow window was cancelled
   };
-  const Case cases[] = {{0, "cb_1", false}, {1, "cb_1", false}, {3, "cb_2", true}, {2, "cb_2", false}};
+  const Case cases[] = {{kAddFirst, false}, {kAddSecond, false}, {kEditFirst, true}, {kEditSecond, false}};
   for (const Case& c : cases) {
     WindowRig rig(kMenu);
-    if (c.row) click_row(rig, c.row);
-    through(rig, c.button, [&](QWidget* d) {
+    through(rig, c.opening, [&](QWidget* d) {
       SCOPED_TRACE(d->objectName().toStdString());
       on_next_dialog([](QWidget* flow) { click(flow, "cb_2"); });
       click(d, "b_1");

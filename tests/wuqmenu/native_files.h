@@ -12,8 +12,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,12 +37,6 @@ inline bool write_bytes(const QByteArray& path, std::string_view bytes) {
   if (fd < 0) return false;
   const bool whole = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
   return close(fd) == 0 && whole;
-}
-
-// The working directory as the system names it.
-inline QByteArray working_directory() {
-  const std::unique_ptr<char, decltype(&std::free)> cwd(getcwd(nullptr, 0), &std::free);
-  return cwd ? QByteArray(cwd.get()) : QByteArray();
 }
 
 // A folder named `name` (any bytes) in a temporary folder of its own, gone
@@ -83,16 +75,18 @@ class NamedFolder {
   bool made_ = false;
 };
 
-// While it lives, the process's working directory is `path`.
+// While it lives, the process's working directory is `path`; the one before
+// is held open, so it is entered again whatever bytes name it.
 class InWorkingDirectory {
  public:
-  explicit InWorkingDirectory(const QByteArray& path) : saved_(working_directory()) {
-    entered_ = chdir(path.constData()) == 0;
+  explicit InWorkingDirectory(const QByteArray& path) : saved_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    entered_ = saved_ >= 0 && chdir(path.constData()) == 0;
   }
   ~InWorkingDirectory() {
     if (entered_) {
-      [[maybe_unused]] const int back = chdir(saved_.constData());
+      [[maybe_unused]] const int back = fchdir(saved_);
     }
+    if (saved_ >= 0) close(saved_);
   }
   InWorkingDirectory(const InWorkingDirectory&) = delete;
   InWorkingDirectory& operator=(const InWorkingDirectory&) = delete;
@@ -100,7 +94,7 @@ class InWorkingDirectory {
   bool entered() const { return entered_; }
 
  private:
-  QByteArray saved_;
+  int saved_;
   bool entered_ = false;
 };
 
