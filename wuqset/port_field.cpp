@@ -31,10 +31,13 @@ QValidator::State PortField::validate(QString& input, int&) const {
 }
 
 void PortField::stepBy(int steps) {
-  // A read-back may show any text here: a number beyond the field's range
-  // (ten digits, a sign) steps from the nearer end of 0 to 99999, and a text
-  // that is no number at all counts as 0. Clamped first, so no step on it
-  // can overflow.
+  // Qt asks for no step at all on a sideways scroll or a touchpad's part of a
+  // notch: the text stays as shown, also one the port checks would refuse.
+  if (steps == 0) return;
+  // A read-back may show any text here. A number above 99999 (a switch may
+  // report 123456 or 2147483647) steps from 99999, a negative one from 0,
+  // and a text that is no number at all (empty, "1.5") counts as 0. Clamped
+  // before the step, so no step on it can overflow.
   const QString shown = text().trimmed();
   bool ok = false;
   const qlonglong number = shown.toLongLong(&ok);

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <array>
 #include <functional>
@@ -525,6 +526,32 @@ TEST_F(WuqsetWindow, ThePortStepsWithinItsRangeFromAnyReadBack) {
     QTest::keyClick(port, c.key);
     EXPECT_EQ(text("em_15"), QString::fromLatin1(c.want));
   }
+}
+
+TEST_F(WuqsetWindow, AScrollThatMakesNoStepLeavesThePortAsShown) {
+  auto* port = get<wuqset::PortField>("em_15");
+  const auto scroll = [port](QPoint angle) {
+    const QPointF at = QPointF(port->rect().center());
+    QWheelEvent wheel(at, port->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(port, &wheel);
+  };
+  // Sideways, a tilt, and a touchpad's part of a notch each way (so the
+  // parts add up to nothing): no step, so the text stays, also one that the
+  // port checks refuse.
+  const QPoint no_step[] = {{120, 0}, {-120, 0}, {0, 30}, {0, -30}};
+  for (const char* shown : {"+80", "", "abc", "80", "123456"}) {
+    SCOPED_TRACE(shown);
+    port->setText(QString::fromLatin1(shown));
+    for (const QPoint angle : no_step) {
+      scroll(angle);
+      EXPECT_EQ(text("em_15"), QString::fromLatin1(shown));
+    }
+  }
+  // A whole notch still steps.
+  port->setText(QStringLiteral("80"));
+  scroll({0, 120});
+  EXPECT_EQ(text("em_15"), "81");
 }
 
 TEST_F(WuqsetWindow, TheSwitchBoxUsesExactlyWhatIsTyped) {
