@@ -33,7 +33,8 @@ using N = platform::Nullable<std::string>;
 const std::string kMenu = kHeadingLine + "\tA\t+\t" + gbk("菜单") + "\t\r\n" + "\tA\t1\tsub\t$\\a1\tT\r\n" +
                           "\tB\t!\tfun\t$\\a4\tT\tR\r\n" + "\tZ\t2\torphan\t\r\n" + "\t\t3\tnocode\t\r\n";
 
-void click_row(WindowRig& rig, int row) {
+// Makes `row` (numbered from 1) the current row directly, not by a click.
+void make_row_current(WindowRig& rig, int row) {
   auto* view = rig.control<QTableView>("dw_1");
   view->setCurrentIndex(view->model()->index(row - 1, 1));
   ASSERT_EQ(rig.win->menu_list().current_row(), row);
@@ -68,7 +69,7 @@ struct Opening {
 constexpr Opening kAddFirst{0, "cb_1"}, kAddSecond{1, "cb_1"}, kEditFirst{3, "cb_2"}, kEditSecond{2, "cb_2"};
 
 void through(WindowRig& rig, Opening opening, std::function<void(QWidget*)> act) {
-  if (opening.row) click_row(rig, opening.row);
+  if (opening.row) make_row_current(rig, opening.row);
   through(rig, opening.button, std::move(act));
 }
 
@@ -151,7 +152,7 @@ TEST(MenuDialogs, AddAFirstLevelItem) {
 
 TEST(MenuDialogs, AddASecondLevelItemUnderASubMenu) {
   WindowRig rig(kMenu);
-  click_row(rig, 1);
+  make_row_current(rig, 1);
   through(rig, "cb_1", [](QWidget* d) {
     EXPECT_EQ(d->objectName(), "w_addmenu1");
     EXPECT_EQ(child<QLabel>(d, "t_2")->text(), QString::fromUtf8("菜单"));
@@ -174,7 +175,7 @@ TEST(MenuDialogs, EditEachLevel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dialog);
     WindowRig rig(kMenu);
-    click_row(rig, c.row);
+    make_row_current(rig, c.row);
     const MenuItem before = *rig.win->menu_list().item(c.row);
     through(rig, "cb_2", [&](QWidget* d) {
       EXPECT_EQ(d->objectName(), c.dialog);
@@ -198,7 +199,7 @@ TEST(MenuDialogs, ChangesEndingInARefusedCharacterReachTheFile) {
   // The flow's P4 prompt and the item's name each end in a character the
   // field refuses; what the user sees is what the menu file gets.
   WindowRig rig(kMenu);
-  click_row(rig, 3);
+  make_row_current(rig, 3);
   through(rig, "cb_2", [](QWidget* d) {
     on_next_dialog([](QWidget* flow) {
       auto* prompt = pftest::at_end(child<QLineEdit>(child<QWidget>(flow, "uo_4"), "sle_2"));
@@ -224,7 +225,7 @@ TEST(MenuDialogs, LongTextsAndQuotesPassWhole) {
   const std::string name = "it's " + std::string(40, 'n');
   const std::string menu = kHeadingLine + line("'", "+", name, "") + line("'", "1", "sub", flow);
   WindowRig rig(menu);
-  click_row(rig, 2);
+  make_row_current(rig, 2);
   through(rig, "cb_2", [](QWidget* d) {
     EXPECT_EQ(child<QLabel>(d, "t_2")->text(), QString::fromStdString("it's " + std::string(40, 'n')));
     on_next_dialog([](QWidget* window) { click(window, "cb_1"); });  // the whole flow, unchanged
@@ -233,7 +234,7 @@ TEST(MenuDialogs, LongTextsAndQuotesPassWhole) {
     click(d, "cb_1");
   });
   EXPECT_EQ(rig.file(), kHeadingLine + line("'", "+", name, "") + line("'", "1", "subX", flow));
-  click_row(rig, 1);
+  make_row_current(rig, 1);
   through(rig, "cb_1", [](QWidget* d) {
     EXPECT_EQ(child<QLabel>(d, "t_2")->text(), QString::fromStdString("it's " + std::string(40, 'n')));
     click(d, "cb_2");
@@ -243,7 +244,7 @@ TEST(MenuDialogs, LongTextsAndQuotesPassWhole) {
 TEST(MenuDialogs, AStoredNameLongerThanAnEditsDefaultLimitIsKeptWhole) {
   const std::string name(40000, 'n');
   WindowRig rig(kHeadingLine + line("A", "!", name, ""));
-  click_row(rig, 1);
+  make_row_current(rig, 1);
   through(rig, "cb_2", [](QWidget* d) {
     type(d, "menuitem", "X");
     click(d, "cb_1");
@@ -256,7 +257,7 @@ TEST(MenuDialogs, ALineBreakPutIntoAPageNeverSplitsTheItem) {
   // A paste into a page of the flow and a drop into a page being added;
   // each text holds a line break, which the page leaves out.
   WindowRig rig(kMenu);
-  click_row(rig, 3);
+  make_row_current(rig, 3);
   through(rig, "cb_2", [](QWidget* d) {
     on_next_dialog([](QWidget* flow) {
       pftest::paste_into(pftest::at_end(child<QLineEdit>(child<QWidget>(flow, "uo_4"), "sle_2")), "x\r\ny");
@@ -339,7 +340,7 @@ TEST(MenuDialogs, TabGoesRoundTheFormThenOkThenCancel) {
 
 TEST(MenuDialogs, CancelLeavesListAndCurrentRow) {
   WindowRig rig(kMenu);
-  click_row(rig, 3);
+  make_row_current(rig, 3);
   for (const char* button : {"cb_1", "cb_2"}) {
     through(rig, button, [](QWidget* d) {
       type(d, "menuitem", "typed");
