@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QValidator>
 #include <algorithm>
 #include <limits>
 
@@ -105,12 +104,8 @@ page_editor::~page_editor() {
 int page_editor::of_setdata(const std::vector<std::string>& as_data) {
   for (Edit& e : edits_) {
     const auto k = static_cast<std::size_t>(e.field);
-    // A stored text is shown whole, separators included; the refusal is for
-    // what the user types.
-    const QValidator* refusal = e.edit->validator();
-    e.edit->setValidator(nullptr);
-    e.edit->setText(k < as_data.size() ? platform::ui::to_screen(as_data[k]) : QString());
-    e.edit->setValidator(refusal);
+    // A stored text is shown whole, separators included.
+    platform::ui::set_stored_text(e.edit, k < as_data.size() ? platform::ui::to_screen(as_data[k]) : QString());
     e.since = e.edit->text();
     e.changed = false;
   }

@@ -113,8 +113,7 @@ QLineEdit* menu_form::code_edit(const char* name) {
   // One character; typed letters become capitals.
   auto* edit = new QLineEdit(this);
   edit->setObjectName(name);
-  edit->setMaxLength(1);
-  platform::ui::refuse_characters(edit, kLineBreakers);
+  platform::ui::refuse_characters(edit, kLineBreakers, platform::ui::Holds::one_character);
   const bool first = std::string_view(name) == "fn1";
   connect(edit, &QLineEdit::textEdited, this, [this, edit, first](const QString& text) {
     QString upper = text;
@@ -143,9 +142,9 @@ void menu_form::set_parent_name(const std::string& name) {
 
 void menu_form::show_row() {
   if (kind_) kind_->setCurrentIndex(row_.fn2 ? kind_->findData(platform::ui::to_screen(*row_.fn2)) : -1);
-  if (fn1_) fn1_->setText(shown(row_.fn1));
-  if (fn2_) fn2_->setText(shown(row_.fn2));
-  name_->setText(shown(row_.menuitem));
+  if (fn1_) platform::ui::set_stored_text(fn1_, shown(row_.fn1));
+  if (fn2_) platform::ui::set_stored_text(fn2_, shown(row_.fn2));
+  platform::ui::set_stored_text(name_, shown(row_.menuitem));
   flow_->setPlainText(shown(row_.progdata));
 }
 

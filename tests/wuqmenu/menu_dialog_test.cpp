@@ -276,6 +276,44 @@ TEST(MenuDialogs, ALineBreakPutIntoAPageNeverSplitsTheItem) {
   EXPECT_EQ(rig.file(), menu_with_b("fun", "$\\a4\tT\tRxy$\\a1\tuv"));
 }
 
+TEST(MenuDialogs, ACharacterTheFileCannotHoldNeverEntersAField) {
+  // Whichever way it comes, a refused character leaves a code field and OK
+  // as they were, and the rest of the text goes in.
+  struct Input {
+    const char* what;
+    QString text;
+    QString code;  // what a code field then shows
+    QString name;  // what the name field then shows
+  };
+  const QString emoji = QString::fromUtf8("😀");
+  const Input inputs[] = {
+      {"emoji", emoji, "", ""},
+      {"beyond the BMP", QString::fromUtf8("\U00020000"), "", ""},
+      {"half a pair", QString(QChar(0xD83D)), "", ""},
+      {"emoji, then a letter", emoji + "a", "A", "a"},
+  };
+  for (const Input& in : inputs)
+    for (const pftest::TextArrival& way : pftest::kEveryArrival)
+      for (const bool second : {false, true}) {
+        SCOPED_TRACE(testing::Message() << in.what << ", " << way.what << (second ? ", fn2" : ", fn1"));
+        WindowRig rig(kMenu);
+        through(rig, second ? kAddSecond : kAddFirst, [&](QWidget* d) {
+          auto* code = child<QLineEdit>(d, second ? "fn2" : "fn1");
+          way.put(pftest::at_end(code), in.text);
+          EXPECT_EQ(code->text(), in.code);
+          EXPECT_EQ(ok_enabled(d), !in.code.isEmpty());
+          auto* name = child<QLineEdit>(d, "menuitem");
+          way.put(pftest::at_end(name), in.text);
+          EXPECT_EQ(name->text(), in.name);
+          type(d, "menuitem", "n");
+          click(d, "cb_1");
+        });
+        const std::string code = in.code.toStdString(), name = in.name.toStdString() + "n";
+        EXPECT_EQ(rig.file(), kMenu + (second ? line("A", code.c_str(), name, "") : line(code.c_str(), "!", name, "")));
+        EXPECT_TRUE(rig.messages.shown().empty());
+      }
+}
+
 TEST(MenuDialogs, TheKeyboardStartsInTheFormsFirstField) {
   // A blank typed at once would press Cancel if the keyboard started there.
   struct Case {
