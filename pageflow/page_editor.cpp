@@ -45,9 +45,10 @@ std::vector<EditSpec> edits_of(int type) {
   }
 }
 
-// "$" and TAB separate pages and fields in the flow text, and a line break
-// would end the item's line in the menu file, which holds the flow.
-const QString kSeparators = QStringLiteral("$\t\r\n");
+// "$" separates pages in the flow text; the control characters, TAB (which
+// separates fields) among them, are kept out of the menu file, which holds
+// the flow.
+QString refused_in_pages() { return QStringLiteral("$") + platform::ui::control_characters(); }
 
 }  // namespace
 
@@ -78,7 +79,7 @@ page_editor::page_editor(int type, QWidget* parent) : QWidget(parent), type_(typ
       pal.setColor(QPalette::Text, Qt::black);
       edit->setPalette(pal);
     }
-    platform::ui::refuse_characters(edit, kSeparators);
+    platform::ui::refuse_characters(edit, refused_in_pages());
     edit->raise();
     if (previous) setTabOrder(previous, edit);
     previous = edit;

@@ -70,6 +70,15 @@ class RefusingValidator : public QValidator {
 
 }  // namespace
 
+const QString& control_characters() {
+  static const QString all = [] {
+    QString c0;
+    for (char16_t c = 0; c < 0x20; ++c) c0 += QChar(c);
+    return c0 + QChar(0x7F);
+  }();
+  return all;
+}
+
 QString without_refused(const QString& text, const QString& forbidden) {
   QString kept;
   kept.reserve(text.size());

@@ -18,6 +18,12 @@ namespace platform::ui {
 // edit.
 enum class Holds { any_length, one_character };
 
+// The characters kept out of every field whose text goes into the menu file:
+// the C0 controls and DEL. TAB separates the file's fields and CR and LF end
+// its lines; the others show as blanks and would reach the file and the
+// terminals raw, where a NUL ends the line for many readers.
+const QString& control_characters();
+
 // The edit keeps the filter (a child object); `forbidden` may be empty.
 void refuse_characters(QLineEdit* edit, const QString& forbidden = {}, Holds holds = Holds::any_length);
 void refuse_characters(QPlainTextEdit* edit, const QString& forbidden = {});

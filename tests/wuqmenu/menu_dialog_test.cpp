@@ -278,40 +278,63 @@ TEST(MenuDialogs, ALineBreakPutIntoAPageNeverSplitsTheItem) {
 
 TEST(MenuDialogs, ACharacterTheFileCannotHoldNeverEntersAField) {
   // Whichever way it comes, a refused character leaves a code field and OK
-  // as they were, and the rest of the text goes in.
-  struct Input {
+  // as they were, and the rest of the text goes in. The page marker's two
+  // characters are no control character.
+  struct Case {
     const char* what;
-    QString text;
-    QString code;  // what a code field then shows
-    QString name;  // what the name field then shows
+    QString c;
+    bool refused;
   };
-  const QString emoji = QString::fromUtf8("😀");
-  const Input inputs[] = {
-      {"emoji", emoji, "", ""},
-      {"beyond the BMP", QString::fromUtf8("\U00020000"), "", ""},
-      {"half a pair", QString(QChar(0xD83D)), "", ""},
-      {"emoji, then a letter", emoji + "a", "A", "a"},
-  };
-  for (const Input& in : inputs)
+  std::vector<Case> cases{{"\\a", "\\a", false}};
+  for (const pftest::Refused& r : pftest::refused_characters()) cases.push_back({r.what, r.text, true});
+  for (const Case& c : cases)
     for (const pftest::TextArrival& way : pftest::kEveryArrival)
       for (const bool second : {false, true}) {
-        SCOPED_TRACE(testing::Message() << in.what << ", " << way.what << (second ? ", fn2" : ", fn1"));
+        SCOPED_TRACE(testing::Message() << c.what << ", " << way.what << (second ? ", fn2" : ", fn1"));
+        const QString code_shows = c.refused ? "A" : "\\", name_shows = c.refused ? "xy" : "x" + c.c + "y";
         WindowRig rig(kMenu);
         through(rig, second ? kAddSecond : kAddFirst, [&](QWidget* d) {
           auto* code = child<QLineEdit>(d, second ? "fn2" : "fn1");
-          way.put(pftest::at_end(code), in.text);
-          EXPECT_EQ(code->text(), in.code);
-          EXPECT_EQ(ok_enabled(d), !in.code.isEmpty());
+          way.put(pftest::at_end(code), c.c);
+          EXPECT_EQ(code->text(), c.refused ? "" : "\\");
+          EXPECT_EQ(ok_enabled(d), !c.refused);
+          way.put(pftest::at_end(code), c.c + "a");
+          EXPECT_EQ(code->text(), code_shows);
           auto* name = child<QLineEdit>(d, "menuitem");
-          way.put(pftest::at_end(name), in.text);
-          EXPECT_EQ(name->text(), in.name);
-          type(d, "menuitem", "n");
+          way.put(pftest::at_end(name), "x" + c.c + "y");
+          EXPECT_EQ(name->text(), name_shows);
           click(d, "cb_1");
         });
-        const std::string code = in.code.toStdString(), name = in.name.toStdString() + "n";
+        const std::string code = code_shows.toStdString(), name = name_shows.toStdString();
         EXPECT_EQ(rig.file(), kMenu + (second ? line("A", code.c_str(), name, "") : line(code.c_str(), "!", name, "")));
         EXPECT_TRUE(rig.messages.shown().empty());
       }
+}
+
+TEST(MenuDialogs, StoredControlCharactersStayWhileTheirFieldIsLeftAlone) {
+  // A file another program wrote: each dialog and its page flow confirmed
+  // without a change to those fields keeps every byte of them.
+  const std::string first =
+      line("\x01", "+", std::string("n\0m", 3) + "\x0B" "e\x7F", "$\\a4\tT\x0C\tR\x1E");
+  const auto second = [](const char* name) { return line("\x01", "\x1C", name, "$\\a1\tS\x1F"); };
+  WindowRig rig(kHeadingLine + first + second("sub"));
+  make_row_current(rig, 1);
+  through(rig, "cb_2", [](QWidget* d) {
+    ASSERT_EQ(d->objectName(), "w_editmenu");
+    on_next_dialog([](QWidget* flow) { click(flow, "cb_1"); });
+    click(d, "b_1");
+    click(d, "cb_1");
+  });
+  EXPECT_EQ(rig.file(), kHeadingLine + first + second("sub"));
+  make_row_current(rig, 2);
+  through(rig, "cb_2", [](QWidget* d) {
+    ASSERT_EQ(d->objectName(), "w_editmenu1");
+    on_next_dialog([](QWidget* flow) { click(flow, "cb_1"); });
+    click(d, "b_1");
+    type(d, "menuitem", "X");
+    click(d, "cb_1");
+  });
+  EXPECT_EQ(rig.file(), kHeadingLine + first + second("subX"));
 }
 
 TEST(MenuDialogs, TheKeyboardStartsInTheFormsFirstField) {
