@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QValidator>
 #include <algorithm>
 #include <limits>
 
@@ -46,9 +45,10 @@ std::vector<EditSpec> edits_of(int type) {
   }
 }
 
-// "$" and TAB separate pages and fields in the flow text, and a line break
-// would end the item's line in the menu file, which holds the flow.
-const QString kSeparators = QStringLiteral("$\t\r\n");
+// "$" separates pages in the flow text; the control characters, TAB (which
+// separates fields) among them, are kept out of the menu file, which holds
+// the flow.
+QString refused_in_pages() { return QStringLiteral("$") + platform::ui::control_characters(); }
 
 }  // namespace
 
@@ -79,7 +79,7 @@ page_editor::page_editor(int type, QWidget* parent) : QWidget(parent), type_(typ
       pal.setColor(QPalette::Text, Qt::black);
       edit->setPalette(pal);
     }
-    platform::ui::refuse_characters(edit, kSeparators);
+    platform::ui::refuse_characters(edit, refused_in_pages());
     edit->raise();
     if (previous) setTabOrder(previous, edit);
     previous = edit;
@@ -105,12 +105,8 @@ page_editor::~page_editor() {
 int page_editor::of_setdata(const std::vector<std::string>& as_data) {
   for (Edit& e : edits_) {
     const auto k = static_cast<std::size_t>(e.field);
-    // A stored text is shown whole, separators included; the refusal is for
-    // what the user types.
-    const QValidator* refusal = e.edit->validator();
-    e.edit->setValidator(nullptr);
-    e.edit->setText(k < as_data.size() ? platform::ui::to_screen(as_data[k]) : QString());
-    e.edit->setValidator(refusal);
+    // A stored text is shown whole, separators included.
+    platform::ui::set_stored_text(e.edit, k < as_data.size() ? platform::ui::to_screen(as_data[k]) : QString());
     e.since = e.edit->text();
     e.changed = false;
   }

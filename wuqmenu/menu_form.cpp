@@ -19,9 +19,6 @@ using platform::ui::urect;
 
 namespace {
 
-// Field separators of the menu file's lines.
-const QString kLineBreakers = QStringLiteral("\t\r\n");
-
 QLabel* label(QWidget* parent, const char* name, const char* text, int y) {
   auto* l = new QLabel(QString::fromUtf8(text), parent);
   l->setObjectName(name);
@@ -83,7 +80,7 @@ menu_form::menu_form(bool second_level, QWidget* parent) : QWidget(parent), seco
   // The name has no length limit of its own; Qt's default one (32767) would
   // cut a longer stored name at the first keystroke.
   name_->setMaxLength(std::numeric_limits<int>::max());
-  platform::ui::refuse_characters(name_, kLineBreakers);
+  platform::ui::refuse_characters(name_, platform::ui::control_characters());
   connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
     row_.menuitem = platform::ui::from_screen(text);
     emit edit_changed();
@@ -113,8 +110,7 @@ QLineEdit* menu_form::code_edit(const char* name) {
   // One character; typed letters become capitals.
   auto* edit = new QLineEdit(this);
   edit->setObjectName(name);
-  edit->setMaxLength(1);
-  platform::ui::refuse_characters(edit, kLineBreakers);
+  platform::ui::refuse_characters(edit, platform::ui::control_characters(), platform::ui::Holds::one_character);
   const bool first = std::string_view(name) == "fn1";
   connect(edit, &QLineEdit::textEdited, this, [this, edit, first](const QString& text) {
     QString upper = text;
@@ -143,9 +139,9 @@ void menu_form::set_parent_name(const std::string& name) {
 
 void menu_form::show_row() {
   if (kind_) kind_->setCurrentIndex(row_.fn2 ? kind_->findData(platform::ui::to_screen(*row_.fn2)) : -1);
-  if (fn1_) fn1_->setText(shown(row_.fn1));
-  if (fn2_) fn2_->setText(shown(row_.fn2));
-  name_->setText(shown(row_.menuitem));
+  if (fn1_) platform::ui::set_stored_text(fn1_, shown(row_.fn1));
+  if (fn2_) platform::ui::set_stored_text(fn2_, shown(row_.fn2));
+  platform::ui::set_stored_text(name_, shown(row_.menuitem));
   flow_->setPlainText(shown(row_.progdata));
 }
 

@@ -31,6 +31,9 @@ std::string from_screen(const QString& text) {
 }
 
 bool gbk_can_hold(const QString& text) {
+  // Half a surrogate pair is no character; UTF-8 would make it "?", which GBK
+  // holds.
+  if (!text.isValidUtf16()) return false;
   const QByteArray utf8 = text.toUtf8();
   return codec::gbk_holds_utf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }

@@ -28,7 +28,8 @@ QString to_screen_cell(std::string_view gbk);
 // cannot hold would otherwise arrive as '?'.
 std::string from_screen(const QString& text);
 
-// True when every character of `text` has a GBK form.
+// True when every character of `text` has a GBK form; a surrogate without
+// its other half never has one.
 bool gbk_can_hold(const QString& text);
 
 }  // namespace platform::ui

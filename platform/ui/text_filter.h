@@ -10,9 +10,30 @@ class QPlainTextEdit;
 
 namespace platform::ui {
 
+// How much a line edit holds. A one-character edit takes the first character
+// of what a change puts in that is not refused, so a paste of "😀A" gives "A";
+// a length limit of Qt's own would cut first and split a character beyond the
+// BMP into a half. A change that puts in nothing (a refused character, or
+// one more than fits) leaves the edit as it was and is not reported as an
+// edit.
+enum class Holds { any_length, one_character };
+
+// The characters kept out of every field whose text goes into the menu file:
+// the C0 controls and DEL. TAB separates the file's fields and CR and LF end
+// its lines; the others show as blanks and would reach the file and the
+// terminals raw, where a NUL ends the line for many readers.
+const QString& control_characters();
+
 // The edit keeps the filter (a child object); `forbidden` may be empty.
-void refuse_characters(QLineEdit* edit, const QString& forbidden = {});
+void refuse_characters(QLineEdit* edit, const QString& forbidden = {}, Holds holds = Holds::any_length);
 void refuse_characters(QPlainTextEdit* edit, const QString& forbidden = {});
+
+// Shows a stored text as it is, refused characters included: the refusal is
+// for what the user puts in, and a value must not change by being shown.
+// setText filters a text as a change; in a one-character edit a text refused
+// whole would stay unfiltered, and Qt would then let the next refused change
+// in as well. So a text set in code that the filter might refuse goes in here.
+void set_stored_text(QLineEdit* edit, const QString& text);
 
 // The text without the refused characters: what either edit keeps of `text`.
 QString without_refused(const QString& text, const QString& forbidden);

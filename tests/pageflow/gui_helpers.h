@@ -36,13 +36,17 @@ inline std::string gbk(const char* utf8) { return platform::codec::utf8_to_gbk(u
 
 // Types `text` into `w` key by key, as a keyboard would; characters with no
 // key of their own arrive as the text of a key event, as an input method
-// delivers them.
+// delivers them, a character beyond the BMP as its two halves together.
 inline void type_text(QWidget* w, const QString& text) {
-  for (const QChar ch : text) {
-    if (ch.unicode() < 128)
-      QTest::keyClicks(w, QString(ch));
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+    const qsizetype n = pair ? 2 : 1;
+    const QString ch = text.mid(i, n);
+    i += n - 1;
+    if (ch.at(0).unicode() < 128 && ch.at(0).isPrint())
+      QTest::keyClicks(w, ch);
     else
-      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_A, QString(ch), Qt::NoModifier);
+      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_A, ch, Qt::NoModifier);
   }
 }
 
@@ -82,6 +86,23 @@ struct TextArrival {
 };
 inline const TextArrival kTextArrivals[] = {
     {"pasted", paste_into}, {"dropped", drop_onto}, {"committed by an input method", commit_into}};
+// Those and typing.
+inline const TextArrival kEveryArrival[] = {{"typed", [](QLineEdit* e, const QString& t) { type_text(e, t); }},
+                                            kTextArrivals[0], kTextArrivals[1], kTextArrivals[2]};
+
+// Single characters that no field whose text goes into the menu file takes:
+// those GBK has no form for, half of a pair, and control characters other
+// than TAB and the line breaks (which have tests of their own).
+struct Refused {
+  const char* what;
+  QString text;
+};
+inline std::vector<Refused> refused_characters() {
+  return {{"emoji", QString::fromUtf8("😀")}, {"U+20000", QString::fromUtf8("\U00020000")},
+          {"half a pair", QString(QChar(0xD83D))}, {"NUL", QString(QChar(0x00))}, {"VT", QString(QChar(0x0B))},
+          {"FF", QString(QChar(0x0C))},    {"FS", QString(QChar(0x1C))}, {"GS", QString(QChar(0x1D))},
+          {"RS", QString(QChar(0x1E))},    {"US", QString(QChar(0x1F))}, {"DEL", QString(QChar(0x7F))}};
+}
 
 // Runs `act` on the modal dialog that the next click opens, from inside that
 // dialog's own event loop. A dialog that `act` leaves open is a failure,

@@ -286,6 +286,31 @@ TEST(PageFlowWindow, AChangeEndingInARefusedCharacterReachesTheFlow) {
   EXPECT_EQ(window.flow(), "$\\a4\tT\tpx$\\a1\tABy$\\a5\tt\tq\tlz");
 }
 
+namespace {
+
+// Puts `text` `way` into the prompt of a flow's P4 page and into the title of
+// a P1 page being added; each must keep `kept` of it.
+void expect_pages_keep(const pftest::TextArrival& way, const QString& text, const std::string& kept) {
+  {
+    w_setpd window(std::string("$\\a4\tT\tp$\\a1\tA"));
+    window.show();
+    QLineEdit* prompt = focus_end(window, "uo_4", "sle_2");
+    way.put(prompt, text);
+    EXPECT_EQ(prompt->text().toStdString(), "p" + kept);
+    click(window, "cb_1");
+    EXPECT_EQ(window.flow(), "$\\a4\tT\tp" + kept + "$\\a1\tA");
+  }
+  dw_pdlist list;
+  w_add_p dialog(&list);
+  dialog.show();
+  way.put(focus_end(dialog, "uo_1", "sle_1"), text);
+  click(dialog, "cb_1");
+  ASSERT_EQ(list.rowCount(), 1);
+  EXPECT_EQ(list.pd(0), "\\a1\t" + kept);
+}
+
+}  // namespace
+
 TEST(PageFields, ALineBreakNeverReachesAPage) {
   // A line break inside a flow would split its item's line in the menu
   // file: whichever way it comes, it stays out and the rest goes in.
@@ -293,21 +318,22 @@ TEST(PageFields, ALineBreakNeverReachesAPage) {
     const QString text = QStringLiteral("x") + QString::fromLatin1(line_break) + QStringLiteral("y");
     for (const pftest::TextArrival& way : pftest::kTextArrivals) {
       SCOPED_TRACE(testing::Message() << way.what << " holding " << testing::PrintToString(std::string(line_break)));
-      {
-        w_setpd window(std::string("$\\a4\tT\tp$\\a1\tA"));
-        window.show();
-        way.put(focus_end(window, "uo_4", "sle_2"), text);
-        click(window, "cb_1");
-        EXPECT_EQ(window.flow(), "$\\a4\tT\tpxy$\\a1\tA");
-      }
-      dw_pdlist list;
-      w_add_p dialog(&list);
-      dialog.show();
-      way.put(focus_end(dialog, "uo_1", "sle_1"), text);
-      click(dialog, "cb_1");
-      ASSERT_EQ(list.rowCount(), 1);
-      EXPECT_EQ(list.pd(0), "\\a1\txy");
+      expect_pages_keep(way, text, "xy");
     }
+  }
+}
+
+TEST(PageFields, ACharacterTheMenuFileCannotHoldNeverReachesAPage) {
+  // Whichever way it comes, the character stays out and the rest goes in; the
+  // page marker's two characters are no control character and go in.
+  for (const pftest::Refused& c : pftest::refused_characters())
+    for (const pftest::TextArrival& way : pftest::kEveryArrival) {
+      SCOPED_TRACE(testing::Message() << c.what << ", " << way.what);
+      expect_pages_keep(way, "x" + c.text + "y", "xy");
+    }
+  for (const pftest::TextArrival& way : pftest::kEveryArrival) {
+    SCOPED_TRACE(way.what);
+    expect_pages_keep(way, "x\\ay", "x\\ay");
   }
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/screen_text.h"
 #include "platform/ui/text_filter.h"
 #include "platform/ui/units.h"
+#include "tests/pageflow/gui_helpers.h"
 
 namespace ui = platform::ui;
 
@@ -68,20 +69,28 @@ TEST(ScreenText, KnowsWhatGbkCannotHold) {
   EXPECT_FALSE(ui::gbk_can_hold(QString::fromUtf8("x한")));  // Hangul syllables have no GBK form
   EXPECT_FALSE(ui::gbk_can_hold(QString::fromUtf8("😀")));
   EXPECT_TRUE(ui::gbk_can_hold(QString()));
+  // Half a pair would reach the file as "?".
+  EXPECT_FALSE(ui::gbk_can_hold(QString(QChar(0xD83D))));
+  EXPECT_FALSE(ui::gbk_can_hold(QStringLiteral("a") + QChar(0xDE00)));
 }
 
 TEST(TextFilter, KeepsAllButTheRefusedCharacters) {
-  struct Case { const char* in; const char* forbidden; const char* kept; };
+  struct Case { const char16_t* in; const char16_t* forbidden; const char16_t* kept; };
   const Case cases[] = {
-      {"a$b\tc", "$\t", "abc"},
-      {"房间한101", "", "房间101"},
-      {"😀x", "", "x"},
-      {"line\r\nnext", "\r\n\t", "linenext"},
-      {"$$$", "$", ""},
+      {u"a$b\tc", u"$\t", u"abc"},
+      {u"房间한101", u"", u"房间101"},
+      {u"😀x", u"", u"x"},
+      {u"line\r\nnext", u"\r\n\t", u"linenext"},
+      {u"$$$", u"$", u""},
+      // Halves of a pair, alone or beside another character.
+      {u"\xD83Dx", u"", u"x"},
+      {u"x\xDE00", u"", u"x"},
+      {u"\xD83D\xD83D\xDE00y", u"", u"y"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ui::without_refused(QString::fromUtf8(c.in), QString::fromUtf8(c.forbidden)), QString::fromUtf8(c.kept))
-        << c.in;
+    EXPECT_EQ(ui::without_refused(QString::fromUtf16(c.in), QString::fromUtf16(c.forbidden)),
+              QString::fromUtf16(c.kept))
+        << QString::fromUtf16(c.in).toStdString();
 }
 
 TEST(TextFilter, RefusedCharactersNeverEnterAnEdit) {
@@ -101,6 +110,66 @@ TEST(TextFilter, RefusedCharactersNeverEnterAnEdit) {
   QTest::keyClicks(&multi, QStringLiteral("p$q"));
   EXPECT_EQ(multi.toPlainText(), QStringLiteral("pq"));
   EXPECT_GT(changes, 0);
+}
+
+TEST(TextFilter, AOneCharacterEditTakesTheFirstCharacterItKeeps) {
+  // A change that puts nothing in leaves the edit and its listeners alone.
+  const QString emoji = QString::fromUtf8("😀"), far = QString::fromUtf8("\U00020000");
+  struct Case {
+    const char* what;
+    QString before;  // selected when `put` replaces it
+    bool replace;
+    QString put;
+    QString after;
+  };
+  const Case cases[] = {
+      {"emoji", "", false, emoji, ""},
+      {"beyond the BMP", "", false, far, ""},
+      {"half a pair", "", false, QString(QChar(0xD83D)), ""},
+      {"emoji, then a letter", "", false, emoji + "A", "A"},
+      {"two letters", "", false, "AB", "A"},
+      {"a second character", "A", false, "B", "A"},
+      {"emoji over a character", "A", true, emoji, "A"},
+      {"a character over another", "A", true, far + "B", "B"},
+  };
+  const pftest::TextArrival ways[] = {pftest::kEveryArrival[0], pftest::kTextArrivals[0], pftest::kTextArrivals[2]};
+  for (const Case& c : cases)
+    for (const pftest::TextArrival& way : ways) {
+      SCOPED_TRACE(testing::Message() << c.what << ", " << way.what);
+      QLineEdit edit;
+      ui::refuse_characters(&edit, {}, ui::Holds::one_character);
+      ui::set_stored_text(&edit, c.before);
+      edit.show();
+      edit.setFocus();
+      if (c.replace)
+        edit.selectAll();
+      else
+        edit.end(false);
+      QStringList edits;
+      QObject::connect(&edit, &QLineEdit::textEdited, [&](const QString& t) { edits << t; });
+      way.put(&edit, c.put);
+      EXPECT_EQ(edit.text(), c.after);
+      EXPECT_EQ(edits.isEmpty() ? c.before : edits.back(), c.after);
+      EXPECT_EQ(edits.isEmpty(), c.after == c.before) << edits.join(",").toStdString();
+    }
+}
+
+TEST(TextFilter, AStoredTextIsShownAsItIs) {
+  QLineEdit line, one;
+  ui::refuse_characters(&line, QStringLiteral("$"));
+  ui::refuse_characters(&one, QStringLiteral("$"), ui::Holds::one_character);
+  const QString stored = QStringLiteral("a$") + QChar(0xD83D);
+  ui::set_stored_text(&line, stored);
+  ui::set_stored_text(&one, stored);
+  EXPECT_EQ(line.text(), stored);
+  EXPECT_EQ(one.text(), stored);
+  // What the user puts in afterwards is refused as ever.
+  line.end(false);
+  pftest::paste_into(&line, QStringLiteral("$b"));
+  EXPECT_EQ(line.text(), QStringLiteral("ab"));
+  one.selectAll();
+  pftest::paste_into(&one, QStringLiteral("$b"));
+  EXPECT_EQ(one.text(), QStringLiteral("b"));
 }
 
 TEST(Messages, RecorderSeesWhatTheUserWouldSee) {

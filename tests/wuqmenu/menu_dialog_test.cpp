@@ -33,7 +33,8 @@ using N = platform::Nullable<std::string>;
 const std::string kMenu = kHeadingLine + "\tA\t+\t" + gbk("菜单") + "\t\r\n" + "\tA\t1\tsub\t$\\a1\tT\r\n" +
                           "\tB\t!\tfun\t$\\a4\tT\tR\r\n" + "\tZ\t2\torphan\t\r\n" + "\t\t3\tnocode\t\r\n";
 
-void click_row(WindowRig& rig, int row) {
+// Makes `row` (numbered from 1) the current row directly, not by a click.
+void make_row_current(WindowRig& rig, int row) {
   auto* view = rig.control<QTableView>("dw_1");
   view->setCurrentIndex(view->model()->index(row - 1, 1));
   ASSERT_EQ(rig.win->menu_list().current_row(), row);
@@ -68,7 +69,7 @@ struct Opening {
 constexpr Opening kAddFirst{0, "cb_1"}, kAddSecond{1, "cb_1"}, kEditFirst{3, "cb_2"}, kEditSecond{2, "cb_2"};
 
 void through(WindowRig& rig, Opening opening, std::function<void(QWidget*)> act) {
-  if (opening.row) click_row(rig, opening.row);
+  if (opening.row) make_row_current(rig, opening.row);
   through(rig, opening.button, std::move(act));
 }
 
@@ -151,7 +152,7 @@ TEST(MenuDialogs, AddAFirstLevelItem) {
 
 TEST(MenuDialogs, AddASecondLevelItemUnderASubMenu) {
   WindowRig rig(kMenu);
-  click_row(rig, 1);
+  make_row_current(rig, 1);
   through(rig, "cb_1", [](QWidget* d) {
     EXPECT_EQ(d->objectName(), "w_addmenu1");
     EXPECT_EQ(child<QLabel>(d, "t_2")->text(), QString::fromUtf8("菜单"));
@@ -174,7 +175,7 @@ TEST(MenuDialogs, EditEachLevel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dialog);
     WindowRig rig(kMenu);
-    click_row(rig, c.row);
+    make_row_current(rig, c.row);
     const MenuItem before = *rig.win->menu_list().item(c.row);
     through(rig, "cb_2", [&](QWidget* d) {
       EXPECT_EQ(d->objectName(), c.dialog);
@@ -198,7 +199,7 @@ TEST(MenuDialogs, ChangesEndingInARefusedCharacterReachTheFile) {
   // The flow's P4 prompt and the item's name each end in a character the
   // field refuses; what the user sees is what the menu file gets.
   WindowRig rig(kMenu);
-  click_row(rig, 3);
+  make_row_current(rig, 3);
   through(rig, "cb_2", [](QWidget* d) {
     on_next_dialog([](QWidget* flow) {
       auto* prompt = pftest::at_end(child<QLineEdit>(child<QWidget>(flow, "uo_4"), "sle_2"));
@@ -224,7 +225,7 @@ TEST(MenuDialogs, LongTextsAndQuotesPassWhole) {
   const std::string name = "it's " + std::string(40, 'n');
   const std::string menu = kHeadingLine + line("'", "+", name, "") + line("'", "1", "sub", flow);
   WindowRig rig(menu);
-  click_row(rig, 2);
+  make_row_current(rig, 2);
   through(rig, "cb_2", [](QWidget* d) {
     EXPECT_EQ(child<QLabel>(d, "t_2")->text(), QString::fromStdString("it's " + std::string(40, 'n')));
     on_next_dialog([](QWidget* window) { click(window, "cb_1"); });  // the whole flow, unchanged
@@ -233,7 +234,7 @@ TEST(MenuDialogs, LongTextsAndQuotesPassWhole) {
     click(d, "cb_1");
   });
   EXPECT_EQ(rig.file(), kHeadingLine + line("'", "+", name, "") + line("'", "1", "subX", flow));
-  click_row(rig, 1);
+  make_row_current(rig, 1);
   through(rig, "cb_1", [](QWidget* d) {
     EXPECT_EQ(child<QLabel>(d, "t_2")->text(), QString::fromStdString("it's " + std::string(40, 'n')));
     click(d, "cb_2");
@@ -243,7 +244,7 @@ TEST(MenuDialogs, LongTextsAndQuotesPassWhole) {
 TEST(MenuDialogs, AStoredNameLongerThanAnEditsDefaultLimitIsKeptWhole) {
   const std::string name(40000, 'n');
   WindowRig rig(kHeadingLine + line("A", "!", name, ""));
-  click_row(rig, 1);
+  make_row_current(rig, 1);
   through(rig, "cb_2", [](QWidget* d) {
     type(d, "menuitem", "X");
     click(d, "cb_1");
@@ -256,7 +257,7 @@ TEST(MenuDialogs, ALineBreakPutIntoAPageNeverSplitsTheItem) {
   // A paste into a page of the flow and a drop into a page being added;
   // each text holds a line break, which the page leaves out.
   WindowRig rig(kMenu);
-  click_row(rig, 3);
+  make_row_current(rig, 3);
   through(rig, "cb_2", [](QWidget* d) {
     on_next_dialog([](QWidget* flow) {
       pftest::paste_into(pftest::at_end(child<QLineEdit>(child<QWidget>(flow, "uo_4"), "sle_2")), "x\r\ny");
@@ -273,6 +274,67 @@ TEST(MenuDialogs, ALineBreakPutIntoAPageNeverSplitsTheItem) {
     click(d, "cb_1");
   });
   EXPECT_EQ(rig.file(), menu_with_b("fun", "$\\a4\tT\tRxy$\\a1\tuv"));
+}
+
+TEST(MenuDialogs, ACharacterTheFileCannotHoldNeverEntersAField) {
+  // Whichever way it comes, a refused character leaves a code field and OK
+  // as they were, and the rest of the text goes in. The page marker's two
+  // characters are no control character.
+  struct Case {
+    const char* what;
+    QString c;
+    bool refused;
+  };
+  std::vector<Case> cases{{"\\a", "\\a", false}};
+  for (const pftest::Refused& r : pftest::refused_characters()) cases.push_back({r.what, r.text, true});
+  for (const Case& c : cases)
+    for (const pftest::TextArrival& way : pftest::kEveryArrival)
+      for (const bool second : {false, true}) {
+        SCOPED_TRACE(testing::Message() << c.what << ", " << way.what << (second ? ", fn2" : ", fn1"));
+        const QString code_shows = c.refused ? "A" : "\\", name_shows = c.refused ? "xy" : "x" + c.c + "y";
+        WindowRig rig(kMenu);
+        through(rig, second ? kAddSecond : kAddFirst, [&](QWidget* d) {
+          auto* code = child<QLineEdit>(d, second ? "fn2" : "fn1");
+          way.put(pftest::at_end(code), c.c);
+          EXPECT_EQ(code->text(), c.refused ? "" : "\\");
+          EXPECT_EQ(ok_enabled(d), !c.refused);
+          way.put(pftest::at_end(code), c.c + "a");
+          EXPECT_EQ(code->text(), code_shows);
+          auto* name = child<QLineEdit>(d, "menuitem");
+          way.put(pftest::at_end(name), "x" + c.c + "y");
+          EXPECT_EQ(name->text(), name_shows);
+          click(d, "cb_1");
+        });
+        const std::string code = code_shows.toStdString(), name = name_shows.toStdString();
+        EXPECT_EQ(rig.file(), kMenu + (second ? line("A", code.c_str(), name, "") : line(code.c_str(), "!", name, "")));
+        EXPECT_TRUE(rig.messages.shown().empty());
+      }
+}
+
+TEST(MenuDialogs, StoredControlCharactersStayWhileTheirFieldIsLeftAlone) {
+  // A file another program wrote: each dialog and its page flow confirmed
+  // without a change to those fields keeps every byte of them.
+  const std::string first =
+      line("\x01", "+", std::string("n\0m", 3) + "\x0B" "e\x7F", "$\\a4\tT\x0C\tR\x1E");
+  const auto second = [](const char* name) { return line("\x01", "\x1C", name, "$\\a1\tS\x1F"); };
+  WindowRig rig(kHeadingLine + first + second("sub"));
+  make_row_current(rig, 1);
+  through(rig, "cb_2", [](QWidget* d) {
+    ASSERT_EQ(d->objectName(), "w_editmenu");
+    on_next_dialog([](QWidget* flow) { click(flow, "cb_1"); });
+    click(d, "b_1");
+    click(d, "cb_1");
+  });
+  EXPECT_EQ(rig.file(), kHeadingLine + first + second("sub"));
+  make_row_current(rig, 2);
+  through(rig, "cb_2", [](QWidget* d) {
+    ASSERT_EQ(d->objectName(), "w_editmenu1");
+    on_next_dialog([](QWidget* flow) { click(flow, "cb_1"); });
+    click(d, "b_1");
+    type(d, "menuitem", "X");
+    click(d, "cb_1");
+  });
+  EXPECT_EQ(rig.file(), kHeadingLine + first + second("subX"));
 }
 
 TEST(MenuDialogs, TheKeyboardStartsInTheFormsFirstField) {
@@ -339,7 +401,7 @@ TEST(MenuDialogs, TabGoesRoundTheFormThenOkThenCancel) {
 
 TEST(MenuDialogs, CancelLeavesListAndCurrentRow) {
   WindowRig rig(kMenu);
-  click_row(rig, 3);
+  make_row_current(rig, 3);
   for (const char* button : {"cb_1", "cb_2"}) {
     through(rig, button, [](QWidget* d) {
       type(d, "menuitem", "typed");
