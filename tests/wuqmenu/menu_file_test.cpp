@@ -45,6 +45,8 @@ std::string read_file(const QByteArray& path) { return read_bytes(path).value_or
 
 // The menu file in a folder Qt made.
 QByteArray menu_in(const QString& dir) { return menu_file_path(QFile::encodeName(dir)); }
+// The folder of a menu file's full name.
+QByteArray folder_of(const QByteArray& path) { return path.left(path.lastIndexOf('/')); }
 
 TEST(MenuLine, FirstFourTabsSeparateTheColumnsAndProgdataKeepsTheRest) {
   struct Case {
@@ -108,7 +110,7 @@ TEST(MenuFile, WhatIsReadIsWrittenBack) {
     want += lines[i] + "\r\n";
   }
   write_file(path, in);
-  MenuFile file(path);
+  MenuFile file(folder_of(path));
   MenuList list;
   ASSERT_EQ(file.load(list).status, FileResult::ok);
   ASSERT_EQ(list.row_count(), static_cast<long>(std::size(lines)));
@@ -125,7 +127,7 @@ TEST(MenuFile, WhatIsReadIsWrittenBack) {
 
 TEST(MenuFile, SaveAndLoadGiveBackEveryValueByteForByte) {
   QTemporaryDir dir;
-  MenuFile file(menu_in(dir.path()));
+  MenuFile file(QFile::encodeName(dir.path()));
   MenuList list;
   list.append({null, "A", "!", kGbkTrail5C, kFlow});
   list.append({null, "B", "+", "sub", null});
@@ -148,7 +150,7 @@ TEST(MenuFile, SaveAndLoadGiveBackEveryValueByteForByte) {
 
 TEST(MenuFile, EmptyListIsTheHeadingAloneAndMissingFileIsNoError) {
   QTemporaryDir dir;
-  MenuFile file(menu_in(dir.path()));
+  MenuFile file(QFile::encodeName(dir.path()));
   MenuList list;
   list.append({null, "A", "!", "a", null});
   EXPECT_EQ(file.load(list).status, FileResult::missing);
@@ -163,7 +165,7 @@ TEST(MenuFile, UnreadableFileIsReportedAndNeverOverwritten) {
   QTemporaryDir dir;
   const QByteArray path = menu_in(dir.path());
   ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromLatin1(menu_file_name)));  // exists, but is no file
-  MenuFile file(path);
+  MenuFile file(folder_of(path));
   MenuList list;
   const FileResult loaded = file.load(list);
   EXPECT_EQ(loaded.status, FileResult::failed);
@@ -180,7 +182,7 @@ TEST(MenuFile, FailedSaveLeavesTheOldFileWholeAndTheListChanged) {
   const QByteArray path = menu_in(dir.path());
   const std::string old = kHeading + "\tA\t!\told\t\r\n";
   write_file(path, old);
-  MenuFile file(path);
+  MenuFile file(folder_of(path));
   MenuList list;
   ASSERT_EQ(file.load(list).status, FileResult::ok);
   list.append({null, "B", "!", "new", std::string(64 * 1024, 'x')});
@@ -218,7 +220,7 @@ TEST(MenuFile, FullDiskFailsTheSaveAndKeepsTheOldFile) {
     const QByteArray path = menu_in(disk.path());
     const std::string old = menu_of("old", c.flow_bytes);
     write_file(path, old);
-    MenuFile file(path);
+    MenuFile file(folder_of(path));
     MenuList list;
     ASSERT_EQ(file.load(list).status, FileResult::ok);
     list.append({null, "B", "!", "new", null});
@@ -257,7 +259,7 @@ TEST(MenuFile, FolderOfAnyNameHoldsTheFile) {
     ASSERT_TRUE(folder.made());
     const QByteArray path = menu_file_path(folder.path());
     write_file(path, menu_of("old", 4));
-    MenuFile file(path);
+    MenuFile file(folder.path());
     EXPECT_EQ(file.name().toStdString(), (folder.parent() + '/' + c.shown + "/wuq_Menu.txt").toStdString());
     MenuList list;
     ASSERT_EQ(file.load(list).status, FileResult::ok);
@@ -265,6 +267,107 @@ TEST(MenuFile, FolderOfAnyNameHoldsTheFile) {
     list.append({null, "B", "!", "new", null});
     ASSERT_EQ(file.save(list).status, FileResult::ok);
     EXPECT_EQ(read_file(path), menu_of("old", 4) + "\tB\t!\tnew\t\r\n");
+  }
+}
+
+// However long the working directory's full name, the file there is read
+// and written: at the limit only the temporary file's name is too long,
+// beyond it every full name is.
+TEST(MenuFile, WorkingDirectoryOfAnyDepthHoldsTheFile) {
+  struct Case {
+    const char* label;
+    std::size_t folder_bytes;
+  };
+  const Case cases[] = {{"the file's name fits, its temporary file's does not", PATH_MAX - 20},
+                        {"beyond every full name", PATH_MAX + 1000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const DeepWorkingDirectory deep(c.folder_bytes);
+    ASSERT_TRUE(deep.made());
+    write_file(menu_file_name, menu_of("old", 4));
+    MenuFile file;
+    EXPECT_EQ(file.path().size(), static_cast<qsizetype>(c.folder_bytes + 13));  // the name for messages, whole
+    MenuList list;
+    ASSERT_EQ(file.load(list).status, FileResult::ok);
+    ASSERT_EQ(list.row_count(), 1);
+    list.append({null, "B", "!", "new", null});
+    const FileResult saved = file.save(list);
+    EXPECT_EQ(saved.status, FileResult::ok) << saved.reason.toStdString();
+    EXPECT_EQ(read_file(menu_file_name), menu_of("old", 4) + "\tB\t!\tnew\t\r\n");
+  }
+}
+
+// A folder missing at open holds no file: the list starts empty, and a save
+// says why it cannot write there.
+TEST(MenuFile, MissingFolderIsAMissingFileThatCannotBeSaved) {
+  QTemporaryDir dir;
+  const QByteArray gone = QFile::encodeName(dir.path()) + "/gone";
+  MenuFile file(gone);
+  MenuList list;
+  EXPECT_EQ(file.load(list).status, FileResult::missing);
+  list.append({null, "A", "!", "a", null});
+  const FileResult saved = file.save(list);
+  EXPECT_EQ(saved.status, FileResult::failed);
+  EXPECT_EQ(saved.reason.toStdString(), QString::fromLocal8Bit(std::strerror(ENOENT)).toStdString());
+}
+
+bool is_link(const QByteArray& path) {
+  struct stat st {};
+  return lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// The menu file may be a symbolic link, or the first of a chain of them: a
+// save writes the file where the chain ends, also after that file has gone,
+// and every link stays as it was.
+TEST(MenuFile, ALinkStaysALinkAndTheFileItLeadsToIsWritten) {
+  struct Link {
+    const char* at;      // in the test's folder
+    std::string target;  // "@" stands for the test's folder
+  };
+  struct Case {
+    const char* label;
+    std::vector<Link> links;
+    const char* file;  // where the chain ends
+  };
+  const Case cases[] = {
+      {"to another folder by its full name", {{"menu/wuq_Menu.txt", "@/store/real.txt"}}, "store/real.txt"},
+      {"relative", {{"menu/wuq_Menu.txt", "../store/real.txt"}}, "store/real.txt"},
+      // The second link's target is taken from its own folder.
+      {"a chain", {{"menu/wuq_Menu.txt", "../other/hop"}, {"other/hop", "real.txt"}}, "other/real.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path());
+    const auto in_root = [&](const char* name) { return QByteArray(root + '/' + name); };
+    for (const char* folder : {"menu", "store", "other"}) ASSERT_EQ(mkdir(in_root(folder).constData(), 0700), 0);
+    for (const Link& link : c.links) {
+      QByteArray target = QByteArray::fromStdString(link.target);
+      target.replace('@', root);
+      ASSERT_EQ(symlink(target.constData(), in_root(link.at).constData()), 0);
+    }
+    const QByteArray file_path = in_root(c.file);
+    write_file(file_path, menu_of("old", 4));
+    MenuFile file(in_root("menu"));
+    MenuList list;
+    ASSERT_EQ(file.load(list).status, FileResult::ok);
+    list.append({null, "B", "!", "new", null});
+    ASSERT_EQ(file.save(list).status, FileResult::ok);
+    ASSERT_EQ(unlink(file_path.constData()), 0);
+    list.append({null, "C", "!", "after", null});
+    const FileResult saved = file.save(list);
+    EXPECT_EQ(saved.status, FileResult::ok) << saved.reason.toStdString();
+    for (const Link& link : c.links) EXPECT_TRUE(is_link(in_root(link.at))) << link.at;
+    EXPECT_EQ(read_file(file_path), menu_of("old", 4) + "\tB\t!\tnew\t\r\n\tC\t!\tafter\t\r\n");
+    EXPECT_EQ(files_in(dir.path() + "/menu"), QStringList{"wuq_Menu.txt"});
+
+    // A link to nothing at open is no missing file: it is not replaced.
+    ASSERT_EQ(unlink(file_path.constData()), 0);
+    MenuFile later(in_root("menu"));
+    EXPECT_EQ(later.load(list).status, FileResult::failed);
+    EXPECT_EQ(later.save(list).status, FileResult::refused);
+    EXPECT_TRUE(is_link(in_root("menu/wuq_Menu.txt")));
+    EXPECT_FALSE(read_bytes(file_path));
   }
 }
 
@@ -301,7 +404,7 @@ TEST(MenuFile, FileChangedByAnotherProgramIsNotOverwritten) {
   const Case cases[] = {
       {"a second editor saved", true,
        [](const QByteArray& path) {
-         MenuFile second(path);
+         MenuFile second(folder_of(path));
          MenuList list;
          ASSERT_EQ(second.load(list).status, FileResult::ok);
          list.append({null, "Z", "!", "theirs", null});
@@ -348,7 +451,7 @@ TEST(MenuFile, FileChangedByAnotherProgramIsNotOverwritten) {
     const QByteArray path = menu_in(dir.path());
     if (c.file_at_load) write_file(path, ours);
     if (c.old_file) set_mtime(path, {std::time(nullptr) - 3600, 0});
-    MenuFile file(path);
+    MenuFile file(folder_of(path));
     MenuList list;
     file.load(list);
     list.append({null, "B", "!", "new", null});
@@ -370,7 +473,7 @@ TEST(MenuFile, OwnSavesAnOldUnchangedFileAndADeletedOneAreWritten) {
   const timespec old_time = {std::time(nullptr) - 3600, 0};
   write_file(path, menu_of("old", 4));
   set_mtime(path, old_time);
-  MenuFile file(path);
+  MenuFile file(folder_of(path));
   MenuList list;
   ASSERT_EQ(file.load(list).status, FileResult::ok);
   // Rewritten in place as it stood, its time put back: nothing there is lost.
@@ -419,7 +522,7 @@ void expect_mode_and_owner_kept(const ModeCase& c) {
   }
   struct stat before {};
   stat(path.constData(), &before);
-  MenuFile file(path);
+  MenuFile file(folder_of(path));
   MenuList list;
   ASSERT_EQ(file.load(list).status, FileResult::ok);
   list.append({null, "A", "!", "a", null});
@@ -469,7 +572,7 @@ TEST(MenuFile, FailedSaveInPlaceIsMadeGoodByTheNext) {
   const QByteArray path = menu_in(dir.path());
   const QByteArray folder = QFile::encodeName(dir.path());
   write_file(path, kHeading);
-  MenuFile file(path);
+  MenuFile file(folder_of(path));
   MenuList list;
   ASSERT_EQ(file.load(list).status, FileResult::ok);
   list.append({null, "A", "!", "a", std::string(64 * 1024, 'x')});
@@ -496,7 +599,7 @@ TEST(MenuFile, ReadOnlyFileOfAnOrdinaryUserIsNotReplaced) {
   const QByteArray path = menu_in(dir.path());
   write_file(path, kHeading);
   ASSERT_EQ(chmod(path.constData(), 0444), 0);
-  MenuFile file(path);
+  MenuFile file(folder_of(path));
   MenuList list;
   ASSERT_EQ(file.load(list).status, FileResult::ok);
   list.append({null, "A", "!", "a", null});
@@ -532,7 +635,7 @@ TEST(MenuFile, OnlyARegularFileIsReadOrReplaced) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
     });
-    MenuFile file(path);
+    MenuFile file(folder_of(path));
     MenuList list;
     const FileResult load = file.load(list);
     loaded = true;
@@ -545,7 +648,7 @@ TEST(MenuFile, OnlyARegularFileIsReadOrReplaced) {
     // Put there after a load that found no file: still not replaced.
     QTemporaryDir later;
     const QByteArray later_path = menu_in(later.path());
-    MenuFile fresh(later_path);
+    MenuFile fresh(folder_of(later_path));
     ASSERT_EQ(fresh.load(list).status, FileResult::missing);
     ASSERT_TRUE(c.make(later_path));
     list.append({null, "A", "!", "a", null});
