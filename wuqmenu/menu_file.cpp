@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <QUtf8StringView>
 
 #include <fcntl.h>
@@ -57,12 +58,18 @@ QString system_reason(int error) { return QString::fromLocal8Bit(std::strerror(e
 // failed; a write that stopped short without one has none to give.
 QString failure_reason(int error) { return error > 0 ? system_reason(error) : QStringLiteral("写入未完成"); }
 
-// A file name for messages: the bytes decoded as UTF-8 where they are UTF-8,
-// else as GBK, the code page of older installations.
+// A file name for messages. Each folder's name is decoded on its own: a
+// folder copied from an older installation carries a GBK name, the folders
+// around it may carry UTF-8 ones.
 QString shown_name(const QByteArray& path) {
-  if (QUtf8StringView(path).isValidUtf8()) return QString::fromUtf8(path);
-  return QString::fromStdString(
-      platform::codec::gbk_to_utf8(std::string_view(path.constData(), static_cast<std::size_t>(path.size()))));
+  QStringList shown;
+  for (const QByteArray& part : path.split('/')) {
+    shown << (QUtf8StringView(part).isValidUtf8()
+                  ? QString::fromUtf8(part)
+                  : QString::fromStdString(platform::codec::gbk_to_utf8(
+                        std::string_view(part.constData(), static_cast<std::size_t>(part.size())))));
+  }
+  return shown.join(u'/');
 }
 
 // The working directory as the system names it. Qt's text form of it loses

@@ -73,8 +73,9 @@ class MenuFile {
   // The file's full name as the system names it (for messages and for
   // tests: a folder's name may be too long for the system to take it).
   const QByteArray& path() const { return path_; }
-  // The full name as a message shows it: UTF-8 where the bytes are UTF-8,
-  // else GBK (a byte that is neither shows as '?').
+  // The full name as a message shows it: each folder's name decoded on its
+  // own, as UTF-8 where it is UTF-8, else as GBK (a byte that is neither
+  // shows as '?').
   const QString& name() const { return name_; }
 
   // Replaces the list's rows with the file's items (the heading line and

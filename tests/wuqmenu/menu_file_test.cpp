@@ -311,6 +311,26 @@ TEST(MenuFile, MissingFolderIsAMissingFileThatCannotBeSaved) {
   EXPECT_EQ(saved.reason.toStdString(), QString::fromLocal8Bit(std::strerror(ENOENT)).toStdString());
 }
 
+// Messages show each folder's name as it is named: a GBK folder inside a
+// UTF-8 one, and the other way round.
+TEST(MenuFile, MessagesDecodeEachFolderNameOnItsOwn) {
+  const QByteArray zhang_utf8 = "\xE5\xBC\xA0\xE4\xB8\x89";  // 张三
+  const QByteArray menu_gbk = "\xB2\xCB\xB5\xA5";            // 菜单
+  struct Case {
+    const char* label;
+    QByteArray folder;
+    QString shown;
+  };
+  const Case cases[] = {
+      {"UTF-8 parent, GBK child", "/home/" + zhang_utf8 + '/' + menu_gbk, QString::fromUtf8("/home/张三/菜单")},
+      {"GBK parent, UTF-8 child", "/srv/" + menu_gbk + '/' + zhang_utf8, QString::fromUtf8("/srv/菜单/张三")},
+      {"a name that is neither", "/srv/" + zhang_utf8 + "/menu\xFF", QString::fromUtf8("/srv/张三/menu?")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MenuFile(c.folder).name().toStdString(), (c.shown + "/wuq_Menu.txt").toStdString()) << c.label;
+  }
+}
+
 bool is_link(const QByteArray& path) {
   struct stat st {};
   return lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode);
