@@ -12,10 +12,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <utility>
@@ -38,14 +38,7 @@ void append_field(std::string& out, const platform::Nullable<std::string>& value
 
 // File systems keep file times no finer than this (two seconds on the
 // coarsest); a write within it of another may leave the times unchanged.
-constexpr std::int64_t racy_window_ns = 2'000'000'000;
-
-std::int64_t now_ns() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
-std::int64_t ns_of(const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+constexpr std::int64_t racy_window_s = 2;
 
 // As many symbolic links as the system follows in one name.
 constexpr int link_limit = 40;
@@ -216,10 +209,16 @@ MenuFile::~MenuFile() {
 MenuFile::Stamp MenuFile::stamp_of(const struct stat& st) {
   return {true,
           static_cast<std::int64_t>(st.st_size),
-          ns_of(st.st_mtim),
-          ns_of(st.st_ctim),
+          {st.st_mtim.tv_sec, st.st_mtim.tv_nsec},
+          {st.st_ctim.tv_sec, st.st_ctim.tv_nsec},
           static_cast<std::uint64_t>(st.st_dev),
           static_cast<std::uint64_t>(st.st_ino)};
+}
+
+MenuFile::Time MenuFile::now() {
+  timespec t{};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  return {t.tv_sec, t.tv_nsec};
 }
 
 // Reads the file whole if it is a regular file. Opened without waiting, so a
@@ -360,7 +359,7 @@ FileResult MenuFile::load(MenuList& list) {
     unreadable_ = read.reason;
     return {FileResult::failed, unreadable_};
   }
-  known_ = {read.stamp, content_hash(read.bytes), now_ns()};
+  known_ = {read.stamp, content_hash(read.bytes), now()};
   list.assign(parse_menu_text(std::string_view(read.bytes.constData(), static_cast<std::size_t>(read.bytes.size()))));
   return {};
 }
@@ -377,8 +376,8 @@ QString MenuFile::changed_on_disk() const {
   // remembered leaves size and times as they were: only the content tells.
   // A new time or inode alone (a second program saving the same menu again)
   // is no change either: nothing on disk would be lost.
-  const std::int64_t settled = known_.seen_ns - racy_window_ns;
-  if (stamp_of(st) == known_.stamp && known_.stamp.mtime_ns <= settled && known_.stamp.ctime_ns <= settled) return {};
+  const Time settled{known_.seen.sec - racy_window_s, known_.seen.nsec};
+  if (stamp_of(st) == known_.stamp && known_.stamp.mtime <= settled && known_.stamp.ctime <= settled) return {};
   const Read read = read_file();
   if (!read.reason.isEmpty()) return read.reason;
   return content_hash(read.bytes) == known_.hash ? QString() : changed_elsewhere;
@@ -386,7 +385,7 @@ QString MenuFile::changed_on_disk() const {
 
 void MenuFile::remember_own_write() {
   const Read read = read_file();
-  if (read.reason.isEmpty()) known_ = {read.stamp, content_hash(read.bytes), now_ns()};
+  if (read.reason.isEmpty()) known_ = {read.stamp, content_hash(read.bytes), now()};
 }
 
 FileResult MenuFile::save(const MenuList& list) {
@@ -441,7 +440,7 @@ FileResult MenuFile::save(const MenuList& list) {
   stamp.exists = true;
   if (::fstat(fd.get(), &done) == 0) stamp = stamp_of(done);
   fd.close();  // the data is on the disk already
-  known_ = {stamp, content_hash(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))), now_ns()};
+  known_ = {stamp, content_hash(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))), now()};
   return {};
 }
 

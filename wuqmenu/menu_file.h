@@ -107,14 +107,20 @@ class MenuFile {
   FileResult save(const MenuList& list);
 
  private:
+  // A file time, as the system keeps it: any second, however far from now.
+  struct Time {
+    std::int64_t sec = 0;
+    std::int64_t nsec = 0;
+    auto operator<=>(const Time&) const = default;
+  };
   // What a stat tells of the file, as far as a change shows in it. Another
   // program can put the modification time back (a copy keeping times, a
   // touch); the status-change time no program can set.
   struct Stamp {
     bool exists = false;
     std::int64_t size = 0;
-    std::int64_t mtime_ns = 0;
-    std::int64_t ctime_ns = 0;
+    Time mtime;
+    Time ctime;
     std::uint64_t dev = 0;
     std::uint64_t ino = 0;
     bool operator==(const Stamp&) const = default;
@@ -122,8 +128,8 @@ class MenuFile {
   // The file as this program last read or wrote it.
   struct Known {
     Stamp stamp;
-    std::size_t hash = 0;      // of the content
-    std::int64_t seen_ns = 0;  // wall clock when it was taken
+    std::size_t hash = 0;  // of the content
+    Time seen;             // wall clock when it was taken
   };
   struct Read {
     QByteArray bytes;
@@ -131,6 +137,7 @@ class MenuFile {
     QString reason;  // empty when read
   };
   static Stamp stamp_of(const struct stat& st);
+  static Time now();
   Read read_file() const;
   // Empty when the file on disk is what `known_` says, or is gone; else the
   // reason not to overwrite it.

@@ -410,6 +410,39 @@ timespec ctime_of(const QByteArray& path) {
 
 bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
+// A file time after 2262 or before 1677 counts in nanoseconds beyond 64
+// bits; the file is read, written and watched for changes all the same.
+// Times a file system cannot keep are tried on a small disk of memory,
+// which keeps any.
+TEST(MenuFile, FileTimesFarFromNowAreTimesLikeAny) {
+  const SmallDisk disk(256);
+  const QString where = disk.skip_reason().empty() ? disk.path() : QDir::tempPath();
+  for (const std::time_t seconds : {std::time_t{10'000'000'000}, std::time_t{-10'000'000'000}}) {
+    SCOPED_TRACE(seconds);
+    QTemporaryDir dir(where + "/far-XXXXXX");
+    const QByteArray path = menu_in(dir.path());
+    write_file(path, menu_of("ours", 4));
+    set_mtime(path, {seconds, 0});
+    if (mtime_of(path).tv_sec != seconds) GTEST_SKIP() << "the file system here keeps no time " << seconds;
+    MenuFile file(folder_of(path));
+    MenuList list;
+    ASSERT_EQ(file.load(list).status, FileResult::ok);
+    list.append({null, "B", "!", "new", null});
+    ASSERT_EQ(file.save(list).status, FileResult::ok);
+    const std::string saved = read_file(path);
+    EXPECT_EQ(saved, menu_of("ours", 4) + "\tB\t!\tnew\t\r\n");
+
+    // Rewritten by another program, same size, that far time given it.
+    std::string theirs = saved;
+    theirs.replace(theirs.find("ours"), 4, "THEM");
+    write_file(path, theirs);
+    set_mtime(path, {seconds, 0});
+    const FileResult refused = file.save(list);
+    EXPECT_EQ(refused.status, FileResult::refused);
+    EXPECT_EQ(read_file(path), theirs);
+  }
+}
+
 // Whatever changed the file on disk since this program read or wrote it, the
 // save is refused and the file left as the other program made it; the list
 // keeps its change.
