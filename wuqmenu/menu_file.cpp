@@ -412,8 +412,14 @@ FileResult MenuFile::save(const MenuList& list) {
   Fd fd(create_beside(target, replaces ? 0600 : 0666, temp));
   const bool in_place = fd.get() < 0 && replaces && (errno == EACCES || errno == EPERM || errno == EROFS);
   if (in_place) {
-    // The folder takes no new file: the file itself is written over.
-    fd = Fd(::openat(target.dir, name, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK));
+    // The folder takes no new file: the file itself is written over, cut
+    // short only after a last look at it, since whatever another program
+    // wrote there meanwhile goes with it.
+    fd = Fd(::openat(target.dir, name, O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() >= 0) {
+      if (const QString changed = changed_on_disk(); !changed.isEmpty()) return {FileResult::refused, changed};
+      if (::ftruncate(fd.get(), 0) != 0) return {FileResult::failed, system_reason(errno)};
+    }
   }
   if (fd.get() < 0) return {FileResult::failed, system_reason(errno)};
   if (replaces && !in_place) keep_owner_and_mode(fd.get(), old);
@@ -430,16 +436,29 @@ FileResult MenuFile::save(const MenuList& list) {
     return {FileResult::failed, failure_reason(error)};
   };
   if (const int error = write_all(fd.get(), text); error != 0) return fail(error);
-  // Some file systems report a full disk only when the data goes to the disk.
+  // Some file systems report a full disk only when the data goes to the
+  // disk; those that cannot sync (EINVAL, EROFS) report a failed write at
+  // the close at the latest, so the file is closed before it replaces the
+  // old one. A second handle stays open for the new file's stamp.
   if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS) return fail(errno);
-  if (!in_place && ::renameat(target.dir, temp.c_str(), target.dir, name) != 0) return fail(errno);
-  // Taken after the rename, which gives the file a new status-change time.
-  // Without it the next save compares the content.
+  const Fd kept(::dup(fd.get()));
+  if (const int error = fd.close(); error != 0) return fail(error);
+  if (!in_place) {
+    // Another look just before the rename: a write by another program during
+    // the write and the sync (seconds on a slow disk) would be lost with it.
+    if (const QString changed = changed_on_disk(); !changed.isEmpty()) {
+      ::unlinkat(target.dir, temp.c_str(), 0);
+      return {FileResult::refused, changed};
+    }
+    if (::renameat(target.dir, temp.c_str(), target.dir, name) != 0) return fail(errno);
+  }
+  // The stamp is taken after the rename, since the rename gives the file a
+  // new status-change time: one taken before it would never match the file
+  // again, and every later save would have to read the file to compare.
   struct stat done {};
   Stamp stamp;
   stamp.exists = true;
-  if (::fstat(fd.get(), &done) == 0) stamp = stamp_of(done);
-  fd.close();  // the data is on the disk already
+  if (kept.get() >= 0 && ::fstat(kept.get(), &done) == 0) stamp = stamp_of(done);
   known_ = {stamp, content_hash(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))), now()};
   return {};
 }

@@ -90,8 +90,8 @@ class MenuFile {
   FileResult load(MenuList& list);
 
   // Writes the whole list through a temporary file beside the old one, which
-  // it replaces only once every byte is written and flushed, so a failed save
-  // leaves the old file byte for byte. Where the folder takes
+  // it replaces only once every byte is written, flushed and the file closed,
+  // so a failed save leaves the old file byte for byte. Where the folder takes
   // no new file but the menu file is writable, the file is written in place
   // instead (a failure there can leave it cut short; the next save writes it
   // whole). The replaced file's permission bits, and its owner where this
@@ -102,7 +102,8 @@ class MenuFile {
   // its folder could not be written (a file-size limit included: the save
   // ignores SIGXFSZ for the process, so the limit cannot end the program);
   // `refused` after a failed load, for a path that is no regular file, and
-  // when the file changed on disk since the last load or save.
+  // when the file changed on disk since the last load or save (looked at
+  // before the write and again just before the new file takes its place).
   // The list is not touched.
   FileResult save(const MenuList& list);
 
