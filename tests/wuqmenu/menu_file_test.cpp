@@ -410,6 +410,20 @@ timespec ctime_of(const QByteArray& path) {
 
 bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
+// Waits until the wall clock is more than two seconds (the coarsest file
+// time) past the file's status-change time: a load from then on takes the
+// file's times as settled, so that a later write shows in them.
+void wait_until_settled(const QByteArray& path) {
+  const timespec changed = ctime_of(path);
+  for (;;) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const std::time_t past = now.tv_sec - 2;
+    if (past > changed.tv_sec || (past == changed.tv_sec && now.tv_nsec > changed.tv_nsec)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 // A file time after 2262 or before 1677 counts in nanoseconds beyond 64
 // bits; the file is read, written and watched for changes all the same.
 // Times a file system cannot keep are tried on a small disk of memory,
@@ -448,11 +462,25 @@ TEST(MenuFile, FileTimesFarFromNowAreTimesLikeAny) {
 // keeps its change.
 TEST(MenuFile, FileChangedByAnotherProgramIsNotOverwritten) {
   const std::string ours = menu_of("ours", 4);
+  const auto put_old_time_back = [](const QByteArray& path) {
+    const timespec before = mtime_of(path);
+    const timespec loaded = ctime_of(path);
+    std::string text = read_file(path);
+    text.replace(text.find("ours"), 4, "LATE");
+    write_file(path, text);
+    // Later than the load: the status-change time has moved on.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+      set_mtime(path, before);
+    } while (same_time(ctime_of(path), loaded) && std::chrono::steady_clock::now() < deadline);
+    ASSERT_FALSE(same_time(ctime_of(path), loaded));
+  };
   struct Case {
     const char* label;
     bool file_at_load;
     std::function<void(const QByteArray& path)> other_program;
     bool old_file = false;  // its times an hour back at load, so that they alone tell it unchanged
+    bool settled = false;   // its status-change time too old at load for a write to hide in it
   };
   const Case cases[] = {
       {"a second editor saved", true,
@@ -482,21 +510,11 @@ TEST(MenuFile, FileChangedByAnotherProgramIsNotOverwritten) {
          ASSERT_TRUE(std::rename(copy.constData(), path.constData()) == 0);
        }},
       {"created after a load that found none", false, [](const QByteArray& path) { write_file(path, kHeading); }},
-      {"rewritten in place later, same size, its old time put back", true,
-       [](const QByteArray& path) {
-         const timespec before = mtime_of(path);
-         const timespec loaded = ctime_of(path);
-         std::string text = read_file(path);
-         text.replace(text.find("ours"), 4, "LATE");
-         write_file(path, text);
-         // Later than the load: the status-change time has moved on.
-         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-         do {
-           set_mtime(path, before);
-         } while (same_time(ctime_of(path), loaded) && std::chrono::steady_clock::now() < deadline);
-         ASSERT_FALSE(same_time(ctime_of(path), loaded));
-       },
-       true},
+      {"rewritten in place later, same size, its old time put back", true, put_old_time_back, true},
+      // Only the status-change time tells this one: size and times as they
+      // were, and all of them settled when the file was read.
+      {"rewritten in place long after its last change, same size, its old time put back", true, put_old_time_back,
+       false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -504,6 +522,7 @@ TEST(MenuFile, FileChangedByAnotherProgramIsNotOverwritten) {
     const QByteArray path = menu_in(dir.path());
     if (c.file_at_load) write_file(path, ours);
     if (c.old_file) set_mtime(path, {std::time(nullptr) - 3600, 0});
+    if (c.settled) wait_until_settled(path);
     MenuFile file(folder_of(path));
     MenuList list;
     file.load(list);
