@@ -114,7 +114,7 @@ class DownloadLab {
       list.append(sample_item(i));
       records_.push_back(wuqmenu::menu_record(i, sample_item(i)));
     }
-    wuqmenu::MenuFile(wuqmenu::menu_file_path(QFile::encodeName(dir_.path()))).save(list);
+    wuqmenu::MenuFile(QFile::encodeName(dir_.path())).save(list);
   }
 
   // Seconds one download takes through the shown main window; negative when
@@ -220,7 +220,7 @@ void BM_DownloadWindowVsBare(benchmark::State& state) {
 BENCHMARK(BM_DownloadWindowVsBare)->ArgName("shown")->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct MenuFileFixture {
-  explicit MenuFileFixture(long items) : file(wuqmenu::menu_file_path(QFile::encodeName(dir.path()))) {
+  explicit MenuFileFixture(long items) : file(QFile::encodeName(dir.path())) {
     for (long i = 1; i <= items; ++i) list.append(sample_item(static_cast<int>(i)));
   }
   QTemporaryDir dir;
@@ -291,7 +291,7 @@ class PaintLab {
       if (i == 2 && !huge_flow.empty()) item.progdata = huge_flow;
       list.append(std::move(item));
     }
-    wuqmenu::MenuFile(wuqmenu::menu_file_path(QFile::encodeName(dir.path()))).save(list);
+    wuqmenu::MenuFile(QFile::encodeName(dir.path())).save(list);
     auto win = std::make_unique<wuqmenu::w_main>(
         wuqmenu::w_main::Options{wuq::WuqVariant::wuqmenu(), QFile::encodeName(dir.path())});
     win->show();

@@ -2,19 +2,23 @@
 
 #include <QHash>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <QUtf8StringView>
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "platform/codec.h"
 #include "platform/text.h"
@@ -34,14 +38,10 @@ void append_field(std::string& out, const platform::Nullable<std::string>& value
 
 // File systems keep file times no finer than this (two seconds on the
 // coarsest); a write within it of another may leave the times unchanged.
-constexpr std::int64_t racy_window_ns = 2'000'000'000;
+constexpr std::int64_t racy_window_s = 2;
 
-std::int64_t now_ns() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
-std::int64_t ns_of(const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+// As many symbolic links as the system follows in one name.
+constexpr int link_limit = 40;
 
 std::size_t content_hash(QByteArrayView bytes) { return qHash(bytes, 0); }
 
@@ -51,32 +51,118 @@ QString system_reason(int error) { return QString::fromLocal8Bit(std::strerror(e
 // failed; a write that stopped short without one has none to give.
 QString failure_reason(int error) { return error > 0 ? system_reason(error) : QStringLiteral("写入未完成"); }
 
-// A file name for messages: the bytes decoded as UTF-8 where they are UTF-8,
-// else as GBK, the code page of older installations.
+// A file name for messages. Each folder's name is decoded on its own: a
+// folder copied from an older installation carries a GBK name, the folders
+// around it may carry UTF-8 ones.
 QString shown_name(const QByteArray& path) {
-  if (QUtf8StringView(path).isValidUtf8()) return QString::fromUtf8(path);
-  return QString::fromStdString(
-      platform::codec::gbk_to_utf8(std::string_view(path.constData(), static_cast<std::size_t>(path.size()))));
+  QStringList shown;
+  for (const QByteArray& part : path.split('/')) {
+    shown << (QUtf8StringView(part).isValidUtf8()
+                  ? QString::fromUtf8(part)
+                  : QString::fromStdString(platform::codec::gbk_to_utf8(
+                        std::string_view(part.constData(), static_cast<std::size_t>(part.size())))));
+  }
+  return shown.join(u'/');
 }
 
-// The file a save replaces: a symbolic link's target, so that the link
-// stays a link.
-QByteArray save_target(const QByteArray& path) {
-  struct stat st {};
-  if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.constData(), nullptr), &std::free);
-  return resolved ? QByteArray(resolved.get()) : path;
+// The working directory as the system names it. Qt's text form of it loses
+// the bytes of a name that is not UTF-8 (a GBK folder name). Empty when the
+// system cannot tell it.
+QByteArray working_directory() {
+  const std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
+  return cwd ? QByteArray(cwd.get()) : QByteArray();
+}
+
+// An open file or folder, closed with its holder.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() { close(); }
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    if (this != &other) {
+      close();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+
+  int get() const { return fd_; }
+  // 0, or the errno of a close that failed: some file systems report a
+  // failed write only here.
+  int close() {
+    if (fd_ < 0) return 0;
+    const int result = ::close(std::exchange(fd_, -1));
+    return result == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+// The name a save writes, in the folder that holds it: the menu file's own,
+// or one a symbolic link leads to, held open here.
+struct Place {
+  Fd held;
+  int dir = -1;
+  std::string name;
+  int error = 0;  // why there is none
+};
+
+// The file a save replaces: where a chain of symbolic links ends, so that
+// each link stays a link. A relative target is taken from the folder of its
+// own link. A link to nothing ends there: its target is created.
+Place save_target(int dir) {
+  Place place;
+  place.dir = dir;
+  place.name = menu_file_name;
+  std::string target(PATH_MAX, '\0');
+  for (int links = 0;; ++links) {
+    const ssize_t got = ::readlinkat(place.dir, place.name.c_str(), target.data(), target.size());
+    if (got < 0) {
+      // No link (EINVAL), or nothing there (ENOENT): the name itself.
+      if (errno != EINVAL && errno != ENOENT) place.error = errno;
+      return place;
+    }
+    if (links == link_limit) {
+      place.error = ELOOP;
+      return place;
+    }
+    if (static_cast<std::size_t>(got) == target.size()) {
+      place.error = ENAMETOOLONG;
+      return place;
+    }
+    std::string_view next(target.data(), static_cast<std::size_t>(got));
+    if (const auto slash = next.rfind('/'); slash != std::string_view::npos) {
+      const std::string folder(slash == 0 ? next.substr(0, 1) : next.substr(0, slash));
+      Fd opened(::openat(place.dir, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+      if (opened.get() < 0) {
+        place.error = errno;
+        return place;
+      }
+      place.held = std::move(opened);
+      place.dir = place.held.get();
+      next.remove_prefix(slash + 1);
+    }
+    if (next.empty()) {  // a link to a folder's name ending in '/'
+      place.error = EISDIR;
+      return place;
+    }
+    place.name = std::string(next);
+  }
 }
 
 // A new file beside `target`, named after it, that no other program has
-// open. `mode` before the umask.
-int create_beside(const QByteArray& target, mode_t mode, QByteArray& name) {
+// open; its name in `temp`. `mode` before the umask.
+int create_beside(const Place& target, mode_t mode, std::string& temp) {
   static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   constexpr int count = sizeof letters - 1;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    name = target + '.';
-    for (int i = 0; i < 6; ++i) name += letters[QRandomGenerator::global()->bounded(count)];
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    temp = target.name + '.';
+    for (int i = 0; i < 6; ++i) temp += letters[QRandomGenerator::global()->bounded(count)];
+    const int fd = ::openat(target.dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -110,24 +196,38 @@ int write_all(int fd, std::string_view text) {
 
 }  // namespace
 
-MenuFile::MenuFile(QByteArray path) : path_(std::move(path)), name_(shown_name(path_)) {}
+MenuFile::MenuFile(const QByteArray& dir)
+    : dir_(::open(dir.isEmpty() ? "." : dir.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)),
+      dir_error_(dir_ < 0 ? errno : 0),
+      path_(menu_file_path(dir.isEmpty() ? working_directory() : dir)),
+      name_(shown_name(path_)) {}
+
+MenuFile::~MenuFile() {
+  if (dir_ >= 0) ::close(dir_);
+}
 
 MenuFile::Stamp MenuFile::stamp_of(const struct stat& st) {
   return {true,
           static_cast<std::int64_t>(st.st_size),
-          ns_of(st.st_mtim),
-          ns_of(st.st_ctim),
+          {st.st_mtim.tv_sec, st.st_mtim.tv_nsec},
+          {st.st_ctim.tv_sec, st.st_ctim.tv_nsec},
           static_cast<std::uint64_t>(st.st_dev),
           static_cast<std::uint64_t>(st.st_ino)};
+}
+
+MenuFile::Time MenuFile::now() {
+  timespec t{};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  return {t.tv_sec, t.tv_nsec};
 }
 
 // Reads the file whole if it is a regular file. Opened without waiting, so a
 // named pipe without a writer cannot hold the program; checked again on the
 // open file, so nothing swapped in between is read.
-MenuFile::Read MenuFile::read_file(const QByteArray& path) {
+MenuFile::Read MenuFile::read_file() const {
   Read read;
   struct stat st {};
-  if (::stat(path.constData(), &st) != 0) {
+  if (::fstatat(dir_, menu_file_name, &st, 0) != 0) {
     read.reason = system_reason(errno);
     return read;
   }
@@ -135,23 +235,22 @@ MenuFile::Read MenuFile::read_file(const QByteArray& path) {
     read.reason = not_a_file;
     return read;
   }
-  const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
+  const Fd fd(::openat(dir_, menu_file_name, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) {
     read.reason = system_reason(errno);
     return read;
   }
   const auto done = [&](const QString& reason) {
-    ::close(fd);
     read.reason = reason;
     return read;
   };
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return done(not_a_file);
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return done(not_a_file);
   // Read to the end, however the size changes meanwhile.
   qsizetype used = 0;
   read.bytes.resize(std::max<qsizetype>(static_cast<qsizetype>(st.st_size) + 1, 4096));
   for (;;) {
     if (used == read.bytes.size()) read.bytes.resize(read.bytes.size() * 2);
-    const ssize_t got = ::read(fd, read.bytes.data() + used, static_cast<std::size_t>(read.bytes.size() - used));
+    const ssize_t got = ::read(fd.get(), read.bytes.data() + used, static_cast<std::size_t>(read.bytes.size() - used));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return done(system_reason(errno));
     if (got == 0) break;
@@ -159,7 +258,7 @@ MenuFile::Read MenuFile::read_file(const QByteArray& path) {
   }
   read.bytes.truncate(used);
   // Taken after the read, so a write during it shows as a change later.
-  if (::fstat(fd, &st) == 0) read.stamp = stamp_of(st);
+  if (::fstat(fd.get(), &st) == 0) read.stamp = stamp_of(st);
   return done({});
 }
 
@@ -245,23 +344,29 @@ FileResult MenuFile::load(MenuList& list) {
   list.assign({});
   unreadable_.clear();
   known_ = {};
+  if (dir_ < 0) {
+    if (dir_error_ == ENOENT) return {FileResult::missing, {}};  // no folder holds no file
+    unreadable_ = system_reason(dir_error_);
+    return {FileResult::failed, unreadable_};
+  }
   struct stat st {};
-  if (::stat(path_.constData(), &st) != 0 && errno == ENOENT && ::lstat(path_.constData(), &st) != 0) {
+  if (::fstatat(dir_, menu_file_name, &st, 0) != 0 && errno == ENOENT &&
+      ::fstatat(dir_, menu_file_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
     return {FileResult::missing, {}};  // a link to nothing is no missing file
   }
-  Read read = read_file(path_);
+  Read read = read_file();
   if (!read.reason.isEmpty()) {
     unreadable_ = read.reason;
     return {FileResult::failed, unreadable_};
   }
-  known_ = {read.stamp, content_hash(read.bytes), now_ns()};
+  known_ = {read.stamp, content_hash(read.bytes), now()};
   list.assign(parse_menu_text(std::string_view(read.bytes.constData(), static_cast<std::size_t>(read.bytes.size()))));
   return {};
 }
 
 QString MenuFile::changed_on_disk() const {
   struct stat st {};
-  if (::stat(path_.constData(), &st) != 0) {
+  if (::fstatat(dir_, menu_file_name, &st, 0) != 0) {
     // Gone: nothing stored there is lost by writing the list again.
     return errno == ENOENT ? QString() : system_reason(errno);
   }
@@ -271,62 +376,90 @@ QString MenuFile::changed_on_disk() const {
   // remembered leaves size and times as they were: only the content tells.
   // A new time or inode alone (a second program saving the same menu again)
   // is no change either: nothing on disk would be lost.
-  const std::int64_t settled = known_.seen_ns - racy_window_ns;
-  if (stamp_of(st) == known_.stamp && known_.stamp.mtime_ns <= settled && known_.stamp.ctime_ns <= settled) return {};
-  const Read read = read_file(path_);
+  const Time settled{known_.seen.sec - racy_window_s, known_.seen.nsec};
+  if (stamp_of(st) == known_.stamp && known_.stamp.mtime <= settled && known_.stamp.ctime <= settled) return {};
+  const Read read = read_file();
   if (!read.reason.isEmpty()) return read.reason;
   return content_hash(read.bytes) == known_.hash ? QString() : changed_elsewhere;
+}
+
+void MenuFile::remember_own_write() {
+  const Read read = read_file();
+  if (read.reason.isEmpty()) known_ = {read.stamp, content_hash(read.bytes), now()};
 }
 
 FileResult MenuFile::save(const MenuList& list) {
   // A file-size limit must make the write fail (EFBIG), not end the program.
   std::signal(SIGXFSZ, SIG_IGN);
   if (!unreadable_.isEmpty()) return {FileResult::refused, unreadable_};
+  if (dir_ < 0) return {FileResult::failed, system_reason(dir_error_)};
   if (const QString changed = changed_on_disk(); !changed.isEmpty()) return {FileResult::refused, changed};
 
-  const QByteArray target = save_target(path_);
+  const Place target = save_target(dir_);
+  if (target.error != 0) return {FileResult::failed, system_reason(target.error)};
+  const char* const name = target.name.c_str();
   struct stat old {};
-  const bool replaces = ::stat(target.constData(), &old) == 0;
+  const bool replaces = ::fstatat(target.dir, name, &old, 0) == 0;
   // A file this process may not write is not replaced, even where the
   // folder would let a new file take its place.
-  if (replaces && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) {
+  if (replaces && ::faccessat(target.dir, name, W_OK, AT_EACCESS) != 0) {
     return {FileResult::failed, system_reason(errno)};
   }
   const std::string text = menu_text(list);
 
   // Until its bits are the old file's, the new file is this process's alone.
-  QByteArray temp;
-  int fd = create_beside(target, replaces ? 0600 : 0666, temp);
-  const bool in_place = fd < 0 && replaces && (errno == EACCES || errno == EPERM || errno == EROFS);
+  std::string temp;
+  Fd fd(create_beside(target, replaces ? 0600 : 0666, temp));
+  const bool in_place = fd.get() < 0 && replaces && (errno == EACCES || errno == EPERM || errno == EROFS);
   if (in_place) {
-    // The folder takes no new file: the file itself is written over.
-    fd = ::open(target.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
+    // The folder takes no new file: the file itself is written over, cut
+    // short only after a last look at it, since whatever another program
+    // wrote there meanwhile goes with it.
+    fd = Fd(::openat(target.dir, name, O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() >= 0) {
+      if (const QString changed = changed_on_disk(); !changed.isEmpty()) return {FileResult::refused, changed};
+      if (::ftruncate(fd.get(), 0) != 0) return {FileResult::failed, system_reason(errno)};
+    }
   }
-  if (fd < 0) return {FileResult::failed, system_reason(errno)};
-  if (replaces && !in_place) keep_owner_and_mode(fd, old);
+  if (fd.get() < 0) return {FileResult::failed, system_reason(errno)};
+  if (replaces && !in_place) keep_owner_and_mode(fd.get(), old);
 
   const auto fail = [&](int error) -> FileResult {
-    ::close(fd);
-    if (!in_place) ::unlink(temp.constData());
+    fd.close();
     // Written in place, the file now holds this program's own broken write:
     // the next save may replace it.
     if (in_place) {
-      const Read read = read_file(path_);
-      if (read.reason.isEmpty()) known_ = {read.stamp, content_hash(read.bytes), now_ns()};
+      remember_own_write();
+    } else {
+      ::unlinkat(target.dir, temp.c_str(), 0);
     }
     return {FileResult::failed, failure_reason(error)};
   };
-  if (const int error = write_all(fd, text); error != 0) return fail(error);
-  // Some file systems report a full disk only when the data goes to the disk.
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return fail(errno);
-  if (!in_place && ::rename(temp.constData(), target.constData()) != 0) return fail(errno);
-  // Taken after the rename, which gives the file a new status-change time.
-  // Without it the next save compares the content.
+  if (const int error = write_all(fd.get(), text); error != 0) return fail(error);
+  // Some file systems report a full disk only when the data goes to the
+  // disk; those that cannot sync (EINVAL, EROFS) report a failed write at
+  // the close at the latest, so the file is closed before it replaces the
+  // old one. A second handle stays open for the new file's stamp.
+  if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS) return fail(errno);
+  const Fd kept(::dup(fd.get()));
+  if (const int error = fd.close(); error != 0) return fail(error);
+  if (!in_place) {
+    // Another look just before the rename: a write by another program during
+    // the write and the sync (seconds on a slow disk) would be lost with it.
+    if (const QString changed = changed_on_disk(); !changed.isEmpty()) {
+      ::unlinkat(target.dir, temp.c_str(), 0);
+      return {FileResult::refused, changed};
+    }
+    if (::renameat(target.dir, temp.c_str(), target.dir, name) != 0) return fail(errno);
+  }
+  // The stamp is taken after the rename, since the rename gives the file a
+  // new status-change time: one taken before it would never match the file
+  // again, and every later save would have to read the file to compare.
   struct stat done {};
-  Stamp stamp{.exists = true};
-  if (::fstat(fd, &done) == 0) stamp = stamp_of(done);
-  ::close(fd);  // the data is on the disk already
-  known_ = {stamp, content_hash(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))), now_ns()};
+  Stamp stamp;
+  stamp.exists = true;
+  if (kept.get() >= 0 && ::fstat(kept.get(), &done) == 0) stamp = stamp_of(done);
+  known_ = {stamp, content_hash(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))), now()};
   return {};
 }
 

@@ -15,7 +15,9 @@
 //
 // The file is named by bytes, as the system names it: a folder copied from an
 // older installation carries a GBK name, which no Unicode text gives back.
-// Only messages show the name decoded.
+// It is reached through a handle of its folder, opened once, so neither the
+// folder's name nor its depth matters after that; only messages show the
+// name, decoded.
 #include <QByteArray>
 #include <QString>
 
@@ -55,45 +57,71 @@ inline const QString not_a_file = QStringLiteral("不是普通文件");
 // exists but could not be read is never replaced by what the list holds, and
 // what it last read or wrote, so that a file another program has changed
 // since is never replaced either.
+//
+// Owns a handle of the file's folder, opened at construction and closed with
+// the MenuFile; it is neither copied nor moved.
 class MenuFile {
  public:
-  explicit MenuFile(QByteArray path);
+  // The menu file in the folder `dir` (the bytes that name it; empty: the
+  // working directory as it is now). A folder that cannot be opened (gone,
+  // no folder, not searchable) gives every load and save the reason why.
+  explicit MenuFile(const QByteArray& dir = {});
+  ~MenuFile();
+  MenuFile(const MenuFile&) = delete;
+  MenuFile& operator=(const MenuFile&) = delete;
 
+  // The file's full name as the system names it (for messages and for
+  // tests: a folder's name may be too long for the system to take it).
   const QByteArray& path() const { return path_; }
-  // The path as a message shows it: UTF-8 where the bytes are UTF-8, else
-  // GBK (a byte that is neither shows as '?').
+  // The full name as a message shows it: each folder's name decoded on its
+  // own, as UTF-8 where it is UTF-8, else as GBK (a byte that is neither
+  // shows as '?').
   const QString& name() const { return name_; }
 
   // Replaces the list's rows with the file's items (the heading line and
   // blank lines, empty or of spaces alone, skipped; every other line one item;
   // a short line leaves its missing columns without value; an empty field is
   // read as no value). Only a regular file is read; a named pipe or a device
-  // is `failed` at once, without waiting for a writer. On `missing` and
-  // `failed` the list is left empty.
+  // is `failed` at once, without waiting for a writer. `missing` when there is
+  // no file and when its folder is gone; `failed` (with the reason) for a
+  // file that cannot be read, a link to nothing, and a folder that could not
+  // be opened for any other reason. On `missing` and `failed` the list is
+  // left empty.
   FileResult load(MenuList& list);
 
-  // Writes the whole list through a temporary file that replaces the old one
-  // only once every byte is written and flushed, so a failed save leaves the
-  // old file byte for byte. Where the folder takes no new file but the menu
-  // file is writable, the file is written in place instead (a failure there
-  // can leave it cut short; the next save writes it whole). The replaced
-  // file's permission bits, and its owner where this process may set it,
-  // are kept; a symbolic link stays, its target replaced. `refused` after a
-  // failed load, for a path that is no regular file, and when the file
-  // changed on disk since the last load or save.
-  // A file-size limit gives `failed` (the save ignores SIGXFSZ for the
-  // process, so the limit cannot end the program). The list is not touched.
+  // Writes the whole list through a temporary file beside the old one, which
+  // it replaces only once every byte is written, flushed and the file closed,
+  // so a failed save leaves the old file byte for byte. Where the folder takes
+  // no new file but the menu file is writable, the file is written in place
+  // instead (a failure there can leave it cut short; the next save writes it
+  // whole). The replaced file's permission bits, and its owner where this
+  // process may set it, are kept. A symbolic link stays a link: its final
+  // target (a chain followed, each relative target taken from its link's
+  // folder) is what is written, created anew where it has gone.
+  // `ok` when written; `failed`, with the system's reason, when the file or
+  // its folder could not be written (a file-size limit included: the save
+  // ignores SIGXFSZ for the process, so the limit cannot end the program);
+  // `refused` after a failed load, for a path that is no regular file, and
+  // when the file changed on disk since the last load or save (looked at
+  // before the write and again just before the new file takes its place).
+  // The list is not touched.
   FileResult save(const MenuList& list);
 
  private:
+  // A file time, as the system keeps it: any second, however far from now.
+  struct Time {
+    std::int64_t sec = 0;
+    std::int64_t nsec = 0;
+    auto operator<=>(const Time&) const = default;
+  };
   // What a stat tells of the file, as far as a change shows in it. Another
   // program can put the modification time back (a copy keeping times, a
   // touch); the status-change time no program can set.
   struct Stamp {
     bool exists = false;
     std::int64_t size = 0;
-    std::int64_t mtime_ns = 0;
-    std::int64_t ctime_ns = 0;
+    Time mtime;
+    Time ctime;
     std::uint64_t dev = 0;
     std::uint64_t ino = 0;
     bool operator==(const Stamp&) const = default;
@@ -101,8 +129,8 @@ class MenuFile {
   // The file as this program last read or wrote it.
   struct Known {
     Stamp stamp;
-    std::size_t hash = 0;      // of the content
-    std::int64_t seen_ns = 0;  // wall clock when it was taken
+    std::size_t hash = 0;  // of the content
+    Time seen;             // wall clock when it was taken
   };
   struct Read {
     QByteArray bytes;
@@ -110,19 +138,25 @@ class MenuFile {
     QString reason;  // empty when read
   };
   static Stamp stamp_of(const struct stat& st);
-  static Read read_file(const QByteArray& path);
+  static Time now();
+  Read read_file() const;
   // Empty when the file on disk is what `known_` says, or is gone; else the
   // reason not to overwrite it.
   QString changed_on_disk() const;
+  // Remembers the file as it is now on disk: after a failed write that left
+  // this program's own bytes there, which the next save may replace.
+  void remember_own_write();
 
+  int dir_ = -1;        // the folder's handle; -1 when it could not be opened
+  int dir_error_ = 0;   // why not
   QByteArray path_;
   QString name_;
   QString unreadable_;  // the reason the load failed; empty when it did not
   Known known_;
 };
 
-// The menu file's full name in the folder `dir` (the working directory at
-// open), both as the system names them.
+// The menu file's full name in the folder `dir`, both as the system names
+// them; the file name alone for an empty `dir`.
 QByteArray menu_file_path(const QByteArray& dir);
 
 // The line layout on its own (the file and its benchmarks).

@@ -13,10 +13,7 @@
 #include <QStyle>
 #include <QTimer>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #include "link/n_cst_sockhub.h"
@@ -54,13 +51,6 @@ QString file_failure(const QString& headline, const QString& path, const QString
   return headline + QLatin1Char('\n') + QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
 }
 
-// The working directory as the system names it. Qt's text form of it loses
-// the bytes of a name that is not UTF-8 (a GBK folder name).
-QByteArray working_directory() {
-  const std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
-  return cwd ? QByteArray(cwd.get()) : QByteArray(".");
-}
-
 }  // namespace
 
 w_main::w_main() : w_main(Options{}) {}
@@ -81,8 +71,8 @@ w_main::w_main(Options options) : list_(std::make_unique<MenuList>()) {
 
   // Open: the menu file first, then the messenger and the manager, then
   // listening and the announcement (sent whether or not the bind worked).
-  const QByteArray is_path = options.dir.isEmpty() ? working_directory() : options.dir;
-  file_ = std::make_unique<MenuFile>(menu_file_path(is_path));
+  // The folder (the working directory unless given) is opened once, here.
+  file_ = std::make_unique<MenuFile>(options.dir);
   const FileResult loaded = file_->load(*list_);
   if (loaded.status == FileResult::failed) {
     // Shown once the window is up, over it.

@@ -43,7 +43,7 @@ class w_main : public QWidget, private platform::Window, private DownloadDisplay
  public:
   struct Options {
     wuq::WuqVariant variant = wuq::WuqVariant::wuqmenu();
-    QByteArray dir;  // folder of the menu file, as the system names it; empty: the working directory
+    QByteArray dir;  // folder of the menu file, as the system names it; empty: the working directory at open
   };
 
   w_main();

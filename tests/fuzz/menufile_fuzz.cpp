@@ -109,13 +109,14 @@ std::string file_bytes(const QString& path) {
 void check_on_disk(std::string_view text, const wuqmenu::MenuList& loaded, const std::string& saved) {
   static QTemporaryDir dir;
   check(dir.isValid(), "a temporary folder");
-  const QByteArray path = wuqmenu::menu_file_path(QFile::encodeName(dir.path()));
+  const QByteArray folder = QFile::encodeName(dir.path());
+  const QByteArray path = wuqmenu::menu_file_path(folder);
   {
     QFile f(QFile::decodeName(path));
     check(f.open(QIODevice::WriteOnly | QIODevice::Truncate), "the input is written");
     check(f.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()), "written whole");
   }
-  wuqmenu::MenuFile file(path);
+  wuqmenu::MenuFile file(folder);
   wuqmenu::MenuList list;
   check(file.load(list).status == wuqmenu::FileResult::ok, "an existing file loads");
   check(list.row_count() == loaded.row_count(), "the file loads as the text");

@@ -45,6 +45,8 @@ std::string read_file(const QByteArray& path) { return read_bytes(path).value_or
 
 // The menu file in a folder Qt made.
 QByteArray menu_in(const QString& dir) { return menu_file_path(QFile::encodeName(dir)); }
+// The folder of a menu file's full name.
+QByteArray folder_of(const QByteArray& path) { return path.left(path.lastIndexOf('/')); }
 
 TEST(MenuLine, FirstFourTabsSeparateTheColumnsAndProgdataKeepsTheRest) {
   struct Case {
@@ -108,7 +110,7 @@ TEST(MenuFile, WhatIsReadIsWrittenBack) {
     want += lines[i] + "\r\n";
   }
   write_file(path, in);
-  MenuFile file(path);
+  MenuFile file(folder_of(path));
   MenuList list;
   ASSERT_EQ(file.load(list).status, FileResult::ok);
   ASSERT_EQ(list.row_count(), static_cast<long>(std::size(lines)));
@@ -125,7 +127,7 @@ TEST(MenuFile, WhatIsReadIsWrittenBack) {
 
 TEST(MenuFile, SaveAndLoadGiveBackEveryValueByteForByte) {
   QTemporaryDir dir;
-  MenuFile file(menu_in(dir.path()));
+  MenuFile file(QFile::encodeName(dir.path()));
   MenuList list;
   list.append({null, "A", "!", kGbkTrail5C, kFlow});
   list.append({null, "B", "+", "sub", null});
@@ -148,7 +150,7 @@ TEST(MenuFile, SaveAndLoadGiveBackEveryValueByteForByte) {
 
 TEST(MenuFile, EmptyListIsTheHeadingAloneAndMissingFileIsNoError) {
   QTemporaryDir dir;
-  MenuFile file(menu_in(dir.path()));
+  MenuFile file(QFile::encodeName(dir.path()));
   MenuList list;
   list.append({null, "A", "!", "a", null});
   EXPECT_EQ(file.load(list).status, FileResult::missing);
@@ -163,7 +165,7 @@ TEST(MenuFile, UnreadableFileIsReportedAndNeverOverwritten) {
   QTemporaryDir dir;
   const QByteArray path = menu_in(dir.path());
   ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromLatin1(menu_file_name)));  // exists, but is no file
-  MenuFile file(path);
+  MenuFile file(folder_of(path));
   MenuList list;
   const FileResult loaded = file.load(list);
   EXPECT_EQ(loaded.status, FileResult::failed);
@@ -180,7 +182,7 @@ TEST(MenuFile, FailedSaveLeavesTheOldFileWholeAndTheListChanged) {
   const QByteArray path = menu_in(dir.path());
   const std::string old = kHeading + "\tA\t!\told\t\r\n";
   write_file(path, old);
-  MenuFile file(path);
+  MenuFile file(folder_of(path));
   MenuList list;
   ASSERT_EQ(file.load(list).status, FileResult::ok);
   list.append({null, "B", "!", "new", std::string(64 * 1024, 'x')});
@@ -218,7 +220,7 @@ TEST(MenuFile, FullDiskFailsTheSaveAndKeepsTheOldFile) {
     const QByteArray path = menu_in(disk.path());
     const std::string old = menu_of("old", c.flow_bytes);
     write_file(path, old);
-    MenuFile file(path);
+    MenuFile file(folder_of(path));
     MenuList list;
     ASSERT_EQ(file.load(list).status, FileResult::ok);
     list.append({null, "B", "!", "new", null});
@@ -257,7 +259,7 @@ TEST(MenuFile, FolderOfAnyNameHoldsTheFile) {
     ASSERT_TRUE(folder.made());
     const QByteArray path = menu_file_path(folder.path());
     write_file(path, menu_of("old", 4));
-    MenuFile file(path);
+    MenuFile file(folder.path());
     EXPECT_EQ(file.name().toStdString(), (folder.parent() + '/' + c.shown + "/wuq_Menu.txt").toStdString());
     MenuList list;
     ASSERT_EQ(file.load(list).status, FileResult::ok);
@@ -265,6 +267,127 @@ TEST(MenuFile, FolderOfAnyNameHoldsTheFile) {
     list.append({null, "B", "!", "new", null});
     ASSERT_EQ(file.save(list).status, FileResult::ok);
     EXPECT_EQ(read_file(path), menu_of("old", 4) + "\tB\t!\tnew\t\r\n");
+  }
+}
+
+// However long the working directory's full name, the file there is read
+// and written: at the limit only the temporary file's name is too long,
+// beyond it every full name is.
+TEST(MenuFile, WorkingDirectoryOfAnyDepthHoldsTheFile) {
+  struct Case {
+    const char* label;
+    std::size_t folder_bytes;
+  };
+  const Case cases[] = {{"the file's name fits, its temporary file's does not", PATH_MAX - 20},
+                        {"beyond every full name", PATH_MAX + 1000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const DeepWorkingDirectory deep(c.folder_bytes);
+    ASSERT_TRUE(deep.made());
+    write_file(menu_file_name, menu_of("old", 4));
+    MenuFile file;
+    EXPECT_EQ(file.path().size(), static_cast<qsizetype>(c.folder_bytes + 13));  // the name for messages, whole
+    MenuList list;
+    ASSERT_EQ(file.load(list).status, FileResult::ok);
+    ASSERT_EQ(list.row_count(), 1);
+    list.append({null, "B", "!", "new", null});
+    const FileResult saved = file.save(list);
+    EXPECT_EQ(saved.status, FileResult::ok) << saved.reason.toStdString();
+    EXPECT_EQ(read_file(menu_file_name), menu_of("old", 4) + "\tB\t!\tnew\t\r\n");
+  }
+}
+
+// A folder missing at open holds no file: the list starts empty, and a save
+// says why it cannot write there.
+TEST(MenuFile, MissingFolderIsAMissingFileThatCannotBeSaved) {
+  QTemporaryDir dir;
+  const QByteArray gone = QFile::encodeName(dir.path()) + "/gone";
+  MenuFile file(gone);
+  MenuList list;
+  EXPECT_EQ(file.load(list).status, FileResult::missing);
+  list.append({null, "A", "!", "a", null});
+  const FileResult saved = file.save(list);
+  EXPECT_EQ(saved.status, FileResult::failed);
+  EXPECT_EQ(saved.reason.toStdString(), QString::fromLocal8Bit(std::strerror(ENOENT)).toStdString());
+}
+
+// Messages show each folder's name as it is named: a GBK folder inside a
+// UTF-8 one, and the other way round.
+TEST(MenuFile, MessagesDecodeEachFolderNameOnItsOwn) {
+  const QByteArray zhang_utf8 = "\xE5\xBC\xA0\xE4\xB8\x89";  // 张三
+  const QByteArray menu_gbk = "\xB2\xCB\xB5\xA5";            // 菜单
+  struct Case {
+    const char* label;
+    QByteArray folder;
+    QString shown;
+  };
+  const Case cases[] = {
+      {"UTF-8 parent, GBK child", "/home/" + zhang_utf8 + '/' + menu_gbk, QString::fromUtf8("/home/张三/菜单")},
+      {"GBK parent, UTF-8 child", "/srv/" + menu_gbk + '/' + zhang_utf8, QString::fromUtf8("/srv/菜单/张三")},
+      {"a name that is neither", "/srv/" + zhang_utf8 + "/menu\xFF", QString::fromUtf8("/srv/张三/menu?")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MenuFile(c.folder).name().toStdString(), (c.shown + "/wuq_Menu.txt").toStdString()) << c.label;
+  }
+}
+
+bool is_link(const QByteArray& path) {
+  struct stat st {};
+  return lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// The menu file may be a symbolic link, or the first of a chain of them: a
+// save writes the file where the chain ends, also after that file has gone,
+// and every link stays as it was.
+TEST(MenuFile, ALinkStaysALinkAndTheFileItLeadsToIsWritten) {
+  struct Link {
+    const char* at;      // in the test's folder
+    std::string target;  // "@" stands for the test's folder
+  };
+  struct Case {
+    const char* label;
+    std::vector<Link> links;
+    const char* file;  // where the chain ends
+  };
+  const Case cases[] = {
+      {"to another folder by its full name", {{"menu/wuq_Menu.txt", "@/store/real.txt"}}, "store/real.txt"},
+      {"relative", {{"menu/wuq_Menu.txt", "../store/real.txt"}}, "store/real.txt"},
+      // The second link's target is taken from its own folder.
+      {"a chain", {{"menu/wuq_Menu.txt", "../other/hop"}, {"other/hop", "real.txt"}}, "other/real.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path());
+    const auto in_root = [&](const char* name) { return QByteArray(root + '/' + name); };
+    for (const char* folder : {"menu", "store", "other"}) ASSERT_EQ(mkdir(in_root(folder).constData(), 0700), 0);
+    for (const Link& link : c.links) {
+      QByteArray target = QByteArray::fromStdString(link.target);
+      target.replace('@', root);
+      ASSERT_EQ(symlink(target.constData(), in_root(link.at).constData()), 0);
+    }
+    const QByteArray file_path = in_root(c.file);
+    write_file(file_path, menu_of("old", 4));
+    MenuFile file(in_root("menu"));
+    MenuList list;
+    ASSERT_EQ(file.load(list).status, FileResult::ok);
+    list.append({null, "B", "!", "new", null});
+    ASSERT_EQ(file.save(list).status, FileResult::ok);
+    ASSERT_EQ(unlink(file_path.constData()), 0);
+    list.append({null, "C", "!", "after", null});
+    const FileResult saved = file.save(list);
+    EXPECT_EQ(saved.status, FileResult::ok) << saved.reason.toStdString();
+    for (const Link& link : c.links) EXPECT_TRUE(is_link(in_root(link.at))) << link.at;
+    EXPECT_EQ(read_file(file_path), menu_of("old", 4) + "\tB\t!\tnew\t\r\n\tC\t!\tafter\t\r\n");
+    EXPECT_EQ(files_in(dir.path() + "/menu"), QStringList{"wuq_Menu.txt"});
+
+    // A link to nothing at open is no missing file: it is not replaced.
+    ASSERT_EQ(unlink(file_path.constData()), 0);
+    MenuFile later(in_root("menu"));
+    EXPECT_EQ(later.load(list).status, FileResult::failed);
+    EXPECT_EQ(later.save(list).status, FileResult::refused);
+    EXPECT_TRUE(is_link(in_root("menu/wuq_Menu.txt")));
+    EXPECT_FALSE(read_bytes(file_path));
   }
 }
 
@@ -287,21 +410,82 @@ timespec ctime_of(const QByteArray& path) {
 
 bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
+// Waits until the wall clock is more than two seconds (the coarsest file
+// time) past the file's status-change time: a load from then on takes the
+// file's times as settled, so that a later write shows in them.
+void wait_until_settled(const QByteArray& path) {
+  const timespec changed = ctime_of(path);
+  for (;;) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const std::time_t past = now.tv_sec - 2;
+    if (past > changed.tv_sec || (past == changed.tv_sec && now.tv_nsec > changed.tv_nsec)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+// A file time after 2262 or before 1677 counts in nanoseconds beyond 64
+// bits; the file is read, written and watched for changes all the same.
+// Times a file system cannot keep are tried on a small disk of memory,
+// which keeps any.
+TEST(MenuFile, FileTimesFarFromNowAreTimesLikeAny) {
+  const SmallDisk disk(256);
+  const QString where = disk.skip_reason().empty() ? disk.path() : QDir::tempPath();
+  for (const std::time_t seconds : {std::time_t{10'000'000'000}, std::time_t{-10'000'000'000}}) {
+    SCOPED_TRACE(seconds);
+    QTemporaryDir dir(where + "/far-XXXXXX");
+    const QByteArray path = menu_in(dir.path());
+    write_file(path, menu_of("ours", 4));
+    set_mtime(path, {seconds, 0});
+    if (mtime_of(path).tv_sec != seconds) GTEST_SKIP() << "the file system here keeps no time " << seconds;
+    MenuFile file(folder_of(path));
+    MenuList list;
+    ASSERT_EQ(file.load(list).status, FileResult::ok);
+    list.append({null, "B", "!", "new", null});
+    ASSERT_EQ(file.save(list).status, FileResult::ok);
+    const std::string saved = read_file(path);
+    EXPECT_EQ(saved, menu_of("ours", 4) + "\tB\t!\tnew\t\r\n");
+
+    // Rewritten by another program, same size, that far time given it.
+    std::string theirs = saved;
+    theirs.replace(theirs.find("ours"), 4, "THEM");
+    write_file(path, theirs);
+    set_mtime(path, {seconds, 0});
+    const FileResult refused = file.save(list);
+    EXPECT_EQ(refused.status, FileResult::refused);
+    EXPECT_EQ(read_file(path), theirs);
+  }
+}
+
 // Whatever changed the file on disk since this program read or wrote it, the
 // save is refused and the file left as the other program made it; the list
 // keeps its change.
 TEST(MenuFile, FileChangedByAnotherProgramIsNotOverwritten) {
   const std::string ours = menu_of("ours", 4);
+  const auto put_old_time_back = [](const QByteArray& path) {
+    const timespec before = mtime_of(path);
+    const timespec loaded = ctime_of(path);
+    std::string text = read_file(path);
+    text.replace(text.find("ours"), 4, "LATE");
+    write_file(path, text);
+    // Later than the load: the status-change time has moved on.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+      set_mtime(path, before);
+    } while (same_time(ctime_of(path), loaded) && std::chrono::steady_clock::now() < deadline);
+    ASSERT_FALSE(same_time(ctime_of(path), loaded));
+  };
   struct Case {
     const char* label;
     bool file_at_load;
     std::function<void(const QByteArray& path)> other_program;
     bool old_file = false;  // its times an hour back at load, so that they alone tell it unchanged
+    bool settled = false;   // its status-change time too old at load for a write to hide in it
   };
   const Case cases[] = {
       {"a second editor saved", true,
        [](const QByteArray& path) {
-         MenuFile second(path);
+         MenuFile second(folder_of(path));
          MenuList list;
          ASSERT_EQ(second.load(list).status, FileResult::ok);
          list.append({null, "Z", "!", "theirs", null});
@@ -326,21 +510,11 @@ TEST(MenuFile, FileChangedByAnotherProgramIsNotOverwritten) {
          ASSERT_TRUE(std::rename(copy.constData(), path.constData()) == 0);
        }},
       {"created after a load that found none", false, [](const QByteArray& path) { write_file(path, kHeading); }},
-      {"rewritten in place later, same size, its old time put back", true,
-       [](const QByteArray& path) {
-         const timespec before = mtime_of(path);
-         const timespec loaded = ctime_of(path);
-         std::string text = read_file(path);
-         text.replace(text.find("ours"), 4, "LATE");
-         write_file(path, text);
-         // Later than the load: the status-change time has moved on.
-         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-         do {
-           set_mtime(path, before);
-         } while (same_time(ctime_of(path), loaded) && std::chrono::steady_clock::now() < deadline);
-         ASSERT_FALSE(same_time(ctime_of(path), loaded));
-       },
-       true},
+      {"rewritten in place later, same size, its old time put back", true, put_old_time_back, true},
+      // Only the status-change time tells this one: size and times as they
+      // were, and all of them settled when the file was read.
+      {"rewritten in place long after its last change, same size, its old time put back", true, put_old_time_back,
+       false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -348,7 +522,8 @@ TEST(MenuFile, FileChangedByAnotherProgramIsNotOverwritten) {
     const QByteArray path = menu_in(dir.path());
     if (c.file_at_load) write_file(path, ours);
     if (c.old_file) set_mtime(path, {std::time(nullptr) - 3600, 0});
-    MenuFile file(path);
+    if (c.settled) wait_until_settled(path);
+    MenuFile file(folder_of(path));
     MenuList list;
     file.load(list);
     list.append({null, "B", "!", "new", null});
@@ -370,7 +545,7 @@ TEST(MenuFile, OwnSavesAnOldUnchangedFileAndADeletedOneAreWritten) {
   const timespec old_time = {std::time(nullptr) - 3600, 0};
   write_file(path, menu_of("old", 4));
   set_mtime(path, old_time);
-  MenuFile file(path);
+  MenuFile file(folder_of(path));
   MenuList list;
   ASSERT_EQ(file.load(list).status, FileResult::ok);
   // Rewritten in place as it stood, its time put back: nothing there is lost.
@@ -419,7 +594,7 @@ void expect_mode_and_owner_kept(const ModeCase& c) {
   }
   struct stat before {};
   stat(path.constData(), &before);
-  MenuFile file(path);
+  MenuFile file(folder_of(path));
   MenuList list;
   ASSERT_EQ(file.load(list).status, FileResult::ok);
   list.append({null, "A", "!", "a", null});
@@ -469,7 +644,7 @@ TEST(MenuFile, FailedSaveInPlaceIsMadeGoodByTheNext) {
   const QByteArray path = menu_in(dir.path());
   const QByteArray folder = QFile::encodeName(dir.path());
   write_file(path, kHeading);
-  MenuFile file(path);
+  MenuFile file(folder_of(path));
   MenuList list;
   ASSERT_EQ(file.load(list).status, FileResult::ok);
   list.append({null, "A", "!", "a", std::string(64 * 1024, 'x')});
@@ -496,7 +671,7 @@ TEST(MenuFile, ReadOnlyFileOfAnOrdinaryUserIsNotReplaced) {
   const QByteArray path = menu_in(dir.path());
   write_file(path, kHeading);
   ASSERT_EQ(chmod(path.constData(), 0444), 0);
-  MenuFile file(path);
+  MenuFile file(folder_of(path));
   MenuList list;
   ASSERT_EQ(file.load(list).status, FileResult::ok);
   list.append({null, "A", "!", "a", null});
@@ -532,7 +707,7 @@ TEST(MenuFile, OnlyARegularFileIsReadOrReplaced) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
     });
-    MenuFile file(path);
+    MenuFile file(folder_of(path));
     MenuList list;
     const FileResult load = file.load(list);
     loaded = true;
@@ -545,7 +720,7 @@ TEST(MenuFile, OnlyARegularFileIsReadOrReplaced) {
     // Put there after a load that found no file: still not replaced.
     QTemporaryDir later;
     const QByteArray later_path = menu_in(later.path());
-    MenuFile fresh(later_path);
+    MenuFile fresh(folder_of(later_path));
     ASSERT_EQ(fresh.load(list).status, FileResult::missing);
     ASSERT_TRUE(c.make(later_path));
     list.append({null, "A", "!", "a", null});

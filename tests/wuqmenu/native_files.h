@@ -12,6 +12,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <climits>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,6 +99,72 @@ class InWorkingDirectory {
  private:
   int saved_;
   bool entered_ = false;
+};
+
+// Removes `name` in the folder `parent` (a handle) with everything in it,
+// level by level through handles, so that no full name need reach it.
+inline void remove_tree(int parent, const char* name) {
+  const int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) {
+    if (DIR* dir = fdopendir(fd)) {
+      while (const dirent* entry = readdir(dir)) {
+        const std::string_view entry_name = entry->d_name;
+        if (entry_name != "." && entry_name != "..") remove_tree(dirfd(dir), entry->d_name);
+      }
+      closedir(dir);
+    } else {
+      close(fd);
+    }
+  }
+  if (unlinkat(parent, name, AT_REMOVEDIR) != 0) unlinkat(parent, name, 0);
+}
+
+// A working directory whose full name is `bytes` long (beyond PATH_MAX, 4096
+// bytes, the system takes no full name of it or of anything in it), made
+// and entered one level at a time; while it lives, the process works there.
+// The one before is entered again by its handle, and the levels removed.
+class DeepWorkingDirectory {
+ public:
+  explicit DeepWorkingDirectory(std::size_t bytes) : saved_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    const QByteArray top = QFile::encodeName(top_.path());
+    const std::unique_ptr<char, decltype(&std::free)> real(realpath(top.constData(), nullptr), &std::free);
+    if (saved_ < 0 || !real || chdir(real.get()) != 0) return;
+    entered_ = true;
+    std::size_t length = std::string_view(real.get()).size();
+    while (length < bytes) {
+      // Whole levels of 200 bytes, the last one as long as what is left.
+      const std::size_t rest = bytes - length - 1;
+      const std::string level(rest > 255 ? 200 : rest, 'd');
+      if (level.empty() || mkdir(level.c_str(), 0700) != 0) return;
+      if (first_level_.empty()) first_level_ = level;
+      if (chdir(level.c_str()) != 0) return;
+      length += 1 + level.size();
+    }
+    made_ = length == bytes;
+  }
+  ~DeepWorkingDirectory() {
+    if (entered_) {
+      [[maybe_unused]] const int back = fchdir(saved_);
+    }
+    if (saved_ >= 0) close(saved_);
+    if (!first_level_.empty()) {
+      const int top = open(QFile::encodeName(top_.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      remove_tree(top, first_level_.c_str());
+      close(top);
+    }
+  }
+  DeepWorkingDirectory(const DeepWorkingDirectory&) = delete;
+  DeepWorkingDirectory& operator=(const DeepWorkingDirectory&) = delete;
+
+  // True when the process works in a folder of exactly the length asked for.
+  bool made() const { return made_; }
+
+ private:
+  QTemporaryDir top_;
+  int saved_;
+  std::string first_level_;
+  bool entered_ = false;
+  bool made_ = false;
 };
 
 }  // namespace wuqmenu

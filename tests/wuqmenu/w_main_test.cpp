@@ -295,6 +295,20 @@ TEST(MainWindow, FolderNamedInGbkHoldsTheMenu) {
   }
 }
 
+// Started in a folder whose full name is longer than the system takes, the
+// window reads the menu there and saves every change to it.
+TEST(MainWindow, WorkingDirectoryOfAnyDepthHoldsTheMenu) {
+  const DeepWorkingDirectory deep(PATH_MAX + 1000);
+  ASSERT_TRUE(deep.made());
+  ASSERT_TRUE(write_bytes(menu_file_name, kMenu));
+  WindowRig rig({}, false, {}, WindowRig::Told::working_directory);
+  EXPECT_EQ(rig.win->menu_list().row_count(), 4);
+  rig.click_row(4);
+  click(rig, "cb_3");
+  EXPECT_TRUE(rig.messages.shown().empty());
+  EXPECT_EQ(read_bytes(menu_file_name), kMenu.substr(0, kMenu.find("\tC\t\tbare")));
+}
+
 // The message of a failed save: the headline, then the file and the
 // system's reason.
 void expect_save_failure(const WindowRig& rig, const QString& reason) {

@@ -45,7 +45,7 @@ std::unique_ptr<QWidget> menu_main(const QString& folder) {
   add("A", "2", "清洁服务", "$\\a3\t请选择呼叫项目$\\a7\t已呼叫\t服务员马上就到");
   add("B", "!", "酒水点单", "$\\a2\t请选择商品$\\a6\t请选择人数$\\a7\t点单成功\t请稍候");
   add("C", "!", "结账", "$\\a4\t请刷卡\t刷卡结账$\\a7\t结账请求已提交\t谢谢光临");
-  wuqmenu::MenuFile(wuqmenu::menu_file_path(QFile::encodeName(folder))).save(list);
+  wuqmenu::MenuFile(QFile::encodeName(folder)).save(list);
   auto win = std::make_unique<wuqmenu::w_main>(
       wuqmenu::w_main::Options{wuq::WuqVariant::wuqmenu(), QFile::encodeName(folder)});
   win->menu_list().set_current_row(3);
