@@ -21,6 +21,24 @@ QItemSelectionModel::SelectionFlags RowTable::selectionCommand(const QModelIndex
   return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
 }
 
+QModelIndex RowTable::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  const QModelIndex moved = QTableView::moveCursor(action, modifiers);
+  QItemSelectionModel* rows = selectionModel();
+  if (rows == nullptr || rows->currentIndex().isValid() || !moved.isValid()) return moved;
+  // Without a current row Qt's view answers every key with the first row it
+  // shows. That is the row a step down or up or a jump to the top picks; a
+  // jump down goes as from it, so that PageDown and Ctrl+End reach the rows
+  // they name. The first row is current only while the view works the jump
+  // out, unheard by anyone.
+  const bool jump_down = action == MovePageDown || (action == MoveEnd && (modifiers & Qt::ControlModifier));
+  if (!jump_down) return moved;
+  const QSignalBlocker quiet(rows);
+  rows->setCurrentIndex(moved, QItemSelectionModel::NoUpdate);
+  const QModelIndex target = QTableView::moveCursor(action, modifiers);
+  rows->clearCurrentIndex();
+  return target;
+}
+
 void RowTable::focusInEvent(QFocusEvent* event) {
   QItemSelectionModel* rows = selectionModel();
   if (rows == nullptr || rows->currentIndex().isValid()) {

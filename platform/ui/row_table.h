@@ -12,6 +12,9 @@
 // - Taking the keyboard (by Tab, a mnemonic, or a window that hands it over)
 //   makes no row current: a list without a current row keeps none until the
 //   user picks one.
+// - Keys in a list without a current row: Down, Up, Home and PageUp pick the
+//   first row; PageDown and Ctrl+End go as from the first row, a page down
+//   and to the last row.
 // - Cells are not edited in place; one text line per row.
 #include <QTableView>
 
@@ -24,6 +27,7 @@ class RowTable : public QTableView {
  protected:
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                        const QEvent* event = nullptr) const override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void focusInEvent(QFocusEvent* event) override;
 };
 
