@@ -1,7 +1,9 @@
 #include "platform/ui/row_table.h"
 
 #include <QHeaderView>
+#include <QPainter>
 #include <QSignalBlocker>
+#include <QStyleOptionFocusRect>
 
 namespace platform::ui {
 
@@ -53,6 +55,23 @@ void RowTable::focusInEvent(QFocusEvent* event) {
   const QSignalBlocker quiet(rows);
   QTableView::focusInEvent(event);
   rows->clearCurrentIndex();
+}
+
+void RowTable::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  if (!hasFocus() || currentIndex().isValid()) return;
+  // The style marks the keyboard on the current row; with none, the list as a
+  // whole carries the mark, or nothing would show where keys go. It is drawn
+  // however the list took the keyboard (a style that marks only a focus moved
+  // by keys is told it was): a window that hands it over, as the download
+  // does, leaves it here as surely as a Tab.
+  QStyleOptionFocusRect mark;
+  mark.initFrom(this);
+  mark.state |= QStyle::State_KeyboardFocusChange;
+  mark.rect = viewport()->rect();
+  mark.backgroundColor = palette().color(QPalette::Base);
+  QPainter painter(viewport());
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, this);
 }
 
 }  // namespace platform::ui

@@ -11,7 +11,8 @@
 // - Tab and Backtab leave the list for the next control.
 // - Taking the keyboard (by Tab, a mnemonic, or a window that hands it over)
 //   makes no row current: a list without a current row keeps none until the
-//   user picks one.
+//   user picks one. Meanwhile the style's focus mark spans the whole list,
+//   which shows that the list holds the keyboard.
 // - Keys in a list without a current row: Down, Up, Home and PageUp pick the
 //   first row; PageDown and Ctrl+End go as from the first row, a page down
 //   and to the last row.
@@ -29,6 +30,7 @@ class RowTable : public QTableView {
                                                        const QEvent* event = nullptr) const override;
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void focusInEvent(QFocusEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace platform::ui

@@ -317,6 +317,39 @@ TEST(MainWindow, CtrlEndInTheListThenAltDDeletesTheLastItem) {
   EXPECT_TRUE(rig.messages.shown().empty());
 }
 
+// Holding the keyboard with no row picked, the list shows it (a full list or
+// an empty one, tabbed into or handed the keyboard by the window, as the
+// download does) and still picks no row.
+TEST(MainWindow, TheListShowsItHoldsTheKeyboardWithNoRowPicked) {
+  struct Case {
+    const char* label;
+    std::string menu;
+    bool tab;
+  };
+  const Case cases[] = {
+      {"tabbed into", kMenu, true},
+      {"handed the keyboard", kMenu, false},
+      {"empty, tabbed into", kHeadingLine, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    WindowRig rig(c.menu);
+    rig.show_active();
+    auto* view = rig.control<QTableView>("dw_1");
+    const QImage elsewhere = view->grab().toImage();
+    if (c.tab) {
+      ASSERT_NO_FATAL_FAILURE(tab_into_list(rig));
+    } else {
+      view->setFocus();
+      ASSERT_EQ(QApplication::focusWidget(), view);
+    }
+    EXPECT_NE(view->grab().toImage(), elsewhere) << "nothing shows that the list holds the keyboard";
+    EXPECT_EQ(rig.win->menu_list().current_row(), 0);
+    EXPECT_EQ(rig.highlighted(), std::vector<long>{});
+    EXPECT_FALSE(rig.control<QPushButton>("cb_3")->isEnabled());
+  }
+}
+
 TEST(MainWindow, AHugeItemIsShownCutAndKeptWholeInTheListAndTheFile) {
   // 1 MB of flow whose characters are two bytes each after an odd start, so
   // that a cut at an even byte count would split a character.
