@@ -1,7 +1,9 @@
 #include "platform/ui/row_table.h"
 
 #include <QHeaderView>
+#include <QPainter>
 #include <QSignalBlocker>
+#include <QStyleOptionFocusRect>
 
 namespace platform::ui {
 
@@ -21,6 +23,24 @@ QItemSelectionModel::SelectionFlags RowTable::selectionCommand(const QModelIndex
   return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
 }
 
+QModelIndex RowTable::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  const QModelIndex moved = QTableView::moveCursor(action, modifiers);
+  QItemSelectionModel* rows = selectionModel();
+  if (rows == nullptr || rows->currentIndex().isValid() || !moved.isValid()) return moved;
+  // Without a current row Qt's view answers every key with the first row it
+  // shows. That is the row a step down or up or a jump to the top picks; a
+  // jump down goes as from it, so that PageDown and Ctrl+End reach the rows
+  // they name. The first row is current only while the view works the jump
+  // out, unheard by anyone.
+  const bool jump_down = action == MovePageDown || (action == MoveEnd && (modifiers & Qt::ControlModifier));
+  if (!jump_down) return moved;
+  const QSignalBlocker quiet(rows);
+  rows->setCurrentIndex(moved, QItemSelectionModel::NoUpdate);
+  const QModelIndex target = QTableView::moveCursor(action, modifiers);
+  rows->clearCurrentIndex();
+  return target;
+}
+
 void RowTable::focusInEvent(QFocusEvent* event) {
   QItemSelectionModel* rows = selectionModel();
   if (rows == nullptr || rows->currentIndex().isValid()) {
@@ -35,6 +55,23 @@ void RowTable::focusInEvent(QFocusEvent* event) {
   const QSignalBlocker quiet(rows);
   QTableView::focusInEvent(event);
   rows->clearCurrentIndex();
+}
+
+void RowTable::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  if (!hasFocus() || currentIndex().isValid()) return;
+  // The style marks the keyboard on the current row; with none, the list as a
+  // whole carries the mark, or nothing would show where keys go. It is drawn
+  // however the list took the keyboard (a style that marks only a focus moved
+  // by keys is told it was): a window that hands it over, as the download
+  // does, leaves it here as surely as a Tab.
+  QStyleOptionFocusRect mark;
+  mark.initFrom(this);
+  mark.state |= QStyle::State_KeyboardFocusChange;
+  mark.rect = viewport()->rect();
+  mark.backgroundColor = palette().color(QPalette::Base);
+  QPainter painter(viewport());
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, this);
 }
 
 }  // namespace platform::ui

@@ -11,7 +11,11 @@
 // - Tab and Backtab leave the list for the next control.
 // - Taking the keyboard (by Tab, a mnemonic, or a window that hands it over)
 //   makes no row current: a list without a current row keeps none until the
-//   user picks one.
+//   user picks one. Meanwhile the style's focus mark spans the whole list,
+//   which shows that the list holds the keyboard.
+// - Keys in a list without a current row: Down, Up, Home and PageUp pick the
+//   first row; PageDown and Ctrl+End go as from the first row, a page down
+//   and to the last row.
 // - Cells are not edited in place; one text line per row.
 #include <QTableView>
 
@@ -24,7 +28,9 @@ class RowTable : public QTableView {
  protected:
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                        const QEvent* event = nullptr) const override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void focusInEvent(QFocusEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace platform::ui

@@ -39,6 +39,10 @@ const std::string kTwoItems =
 const std::string kRecord1 = "0\tA!\tone\t";
 const std::string kRecord2 = "1\tB!\ttwo\t\x07" "4\tT\tR\t\x07" "7\tU\nV";
 
+// A terminal's save command, the last of its frames. Its answer is never
+// examined, so the switch may hold it as long as a test needs.
+bool is_save(const Frame& f) { return f.head == "work" && f.data == "D"; }
+
 // Builds the frames a download should send, numbering them as it goes.
 class Expected {
  public:
@@ -65,11 +69,13 @@ class Expected {
 
 class Download : public ::testing::Test {
  protected:
-  void start(const std::string& menu, const std::string& rooms) {
+  // `variant`: the waits of the window's commands, short unless given.
+  void start(const std::string& menu, const std::string& rooms,
+             const wuq::WuqVariant& variant = wuqtest::short_waits(wuq::WuqVariant::wuqmenu())) {
     wuqtest::SimSwitchOptions options;
     options.script.rooms = rooms;
     sw = std::make_unique<wuqtest::SimSwitch>(options);
-    rig = std::make_unique<WindowRig>(menu);
+    rig = std::make_unique<WindowRig>(menu, true, QByteArray(), WindowRig::Told::folder, variant);
     rig->control<QLineEdit>("sle_1")->setText("127.0.0.2");
   }
   // Clicks the download button with `filter` typed as the room; returns the
@@ -90,42 +96,52 @@ class Download : public ::testing::Test {
   // been shown: the window disables its download button for that long.
   bool downloading() const { return !rig->control<QPushButton>("cb_7")->isEnabled(); }
   // Runs `look` once, at the first turn of the event loop during the next
-  // download when `ready` holds; looked() tells whether it has run. The
-  // first turn of the download's first wait is such a turn.
-  void look_once_during_download(std::function<bool()> ready, std::function<void()> look) {
-    {
-      const std::lock_guard<std::mutex> lock(look_mutex_);
-      looked_ = false;
-    }
+  // download; looked() tells whether it has run. The first turn of the
+  // download's first wait is such a turn.
+  void look_once_during_download(std::function<void()> look) {
+    not_looked_yet();
     auto* timer = new QTimer(rig->win.get());
     timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [this, timer, ready, look] {
-      if (!downloading() || !ready()) return;
+    QObject::connect(timer, &QTimer::timeout, timer, [this, timer, look] {
+      if (!downloading()) return;
       timer->stop();
       timer->deleteLater();
       look();
-      const std::lock_guard<std::mutex> lock(look_mutex_);
-      looked_ = true;
-      look_done_.notify_all();
+      looked_now();
     });
     timer->start();
   }
-  bool looked() {
-    const std::lock_guard<std::mutex> lock(look_mutex_);
-    return looked_;
-  }
-  // The switch answers the frames that `held` picks only once the look has
-  // run, so that the look surely finds the download where `held` keeps it.
-  // (Bounded, so that a look that never comes fails the test instead of
-  // hanging it.)
-  void answer_after_the_look(std::function<bool(const Frame&)> held) {
-    sw->set_handler([this, held](const Frame& f) {
-      if (held(f)) {
+  // Runs `look` once while the download waits for the switch's answer to
+  // the first frame that `held` picks, which the switch gives only once the
+  // look has run: the look surely finds the download where `held` keeps it.
+  // The switch itself hands the look to the window's thread, so nothing
+  // polls for that moment and takes the machine's time from the switch's
+  // thread while it answers the frames before. (Bounded, so that a look that
+  // never comes fails the test instead of hanging it.)
+  void look_while_the_switch_holds(std::function<bool(const Frame&)> held, std::function<void()> look) {
+    not_looked_yet();
+    QObject* window = rig->win.get();
+    auto handed = std::make_shared<bool>(false);  // the switch copies its handler for every frame
+    sw->set_handler([this, window, held, look, handed](const Frame& f) {
+      if (!*handed && held(f)) {
+        *handed = true;
+        QMetaObject::invokeMethod(
+            window,
+            [this, look] {
+              if (!downloading()) return;
+              look();
+              looked_now();
+            },
+            Qt::QueuedConnection);
         std::unique_lock<std::mutex> lock(look_mutex_);
         look_done_.wait_for(lock, std::chrono::seconds(5), [this] { return looked_; });
       }
       return sw->default_replies(f);
     });
+  }
+  bool looked() {
+    const std::lock_guard<std::mutex> lock(look_mutex_);
+    return looked_;
   }
 
   // Space pressed twice wherever the keyboard is, once the download runs, as
@@ -138,7 +154,7 @@ class Download : public ::testing::Test {
   using Presses = std::shared_ptr<SpacePresses>;
   Presses press_space_twice_during_download() {
     auto presses = std::make_shared<SpacePresses>();
-    look_once_during_download([] { return true; }, [this, presses] {
+    look_once_during_download([this, presses] {
       for (int i = 0; i < 2; ++i) {
         QWidget* at = QApplication::focusWidget();
         if (at == nullptr || !downloading()) continue;
@@ -151,6 +167,15 @@ class Download : public ::testing::Test {
   }
 
  private:
+  void not_looked_yet() {
+    const std::lock_guard<std::mutex> lock(look_mutex_);
+    looked_ = false;
+  }
+  void looked_now() {
+    const std::lock_guard<std::mutex> lock(look_mutex_);
+    looked_ = true;
+    look_done_.notify_all();
+  }
   // Declared before the switch, so that they outlive its thread.
   std::mutex look_mutex_;  // the switch's thread may wait for the look
   std::condition_variable look_done_;
@@ -295,9 +320,9 @@ TEST_F(Download, TheBarKeepsItsPositionUntilATerminalIsDoneAndShowsNoText) {
   wuqtest::Script one = sw->script();
   one.rooms = "1:a";  // fewer terminals than the last position
   sw->set_script(one);
-  answer_after_the_look([](const Frame& f) { return f.head == "work"; });  // nothing of the terminal done before
-  look_once_during_download([&] { return !bar()->isHidden(); }, look);
+  look_while_the_switch_holds(is_save, look);  // the terminal is done once its save is answered
   EXPECT_EQ(download(), Expected(14).rooms().terminal('1').frames);
+  ASSERT_EQ(last_message().toStdString(), kSuccess.toStdString());
   ASSERT_TRUE(looked());
   EXPECT_EQ(seen.value, 3);
   EXPECT_LE(seen.minimum, 0);
@@ -317,23 +342,30 @@ TEST_F(Download, TheBarKeepsItsPositionUntilATerminalIsDoneAndShowsNoText) {
 }
 
 TEST_F(Download, TheStatusLineHidesTheRoomFieldWhollyWhileShown) {
-  start(kTwoItems, "1:102");
+  // The program's own waits: every answer here is expected, and on a busy
+  // machine the switch, which runs in this process, and the shown window,
+  // which draws as the download goes, need more time than the short waits
+  // give to answer and to read the answer.
+  start(kTwoItems, "1:102", wuq::WuqVariant::wuqmenu());
   rig->win->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(rig->win.get()));
   download("102");  // leaves its text on the status line for the next one to show
+  ASSERT_EQ(last_message().toStdString(), kSuccess.toStdString());
   ASSERT_FALSE(status()->text().isEmpty());
-  answer_after_the_look([](const Frame& f) { return f.head == "work"; });
   auto* room = rig->control<QLineEdit>("em_1");
+  bool shown = false;
   QImage over_room, over_nothing;
-  look_once_during_download([&] { return !status()->isHidden() && !status()->text().isEmpty(); },
-                            [&] {
-                              over_room = rig->win->grab(room->geometry()).toImage();
-                              room->hide();
-                              over_nothing = rig->win->grab(room->geometry()).toImage();
-                              room->show();
-                            });
+  look_while_the_switch_holds(is_save, [&] {
+    shown = !status()->isHidden() && !status()->text().isEmpty();
+    over_room = rig->win->grab(room->geometry()).toImage();
+    room->hide();
+    over_nothing = rig->win->grab(room->geometry()).toImage();
+    room->show();
+  });
   download("102");
+  ASSERT_EQ(last_message().toStdString(), kSuccess.toStdString());
   ASSERT_TRUE(looked());
+  ASSERT_TRUE(shown);
   EXPECT_EQ(over_room, over_nothing) << "the room field shows through the status line";
 }
 
@@ -412,7 +444,7 @@ TEST_F(Download, TheCurrentRowIsAsItWasAfterwards) {
     rig->show_active();
     if (c.row > 0) rig->click_row(c.row);
     QString keyboard_at;
-    look_once_during_download([] { return true; }, [&] {
+    look_once_during_download([&] {
       keyboard_at = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
     });
     if (c.mnemonic) {
@@ -448,9 +480,11 @@ TEST_F(Download, ButtonsWaitAndACloseWaitsForTheEnd) {
   silent.conf_answer = false;  // the room list's whole wait
   sw->set_script(silent);
   rig->click_row(2);  // edit and delete are on until the download starts
+  ASSERT_TRUE(rig->control<QPushButton>("cb_2")->isEnabled());
+  ASSERT_TRUE(rig->control<QPushButton>("cb_3")->isEnabled());
   std::vector<bool> enabled;
   bool closed_during = false;
-  look_once_during_download([] { return true; }, [&] {
+  look_once_during_download([&] {
     for (const char* name : {"cb_1", "cb_2", "cb_3"}) enabled.push_back(rig->control<QPushButton>(name)->isEnabled());
     rig->win->close();
     closed_during = !rig->win->isVisible();

@@ -226,6 +226,130 @@ TEST(MainWindow, TheKeyboardStartsOnAVisibleControlAndTabLeavesTheList) {
   EXPECT_EQ(rig.highlighted(), std::vector<long>{2});
 }
 
+// The keyboard enters the list by Tab from 添加, the control before it.
+void tab_into_list(const WindowRig& rig) {
+  auto* before = rig.control<QPushButton>("cb_1");
+  before->setFocus();
+  QTest::keyClick(before, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), rig.control<QWidget>("dw_1"));
+}
+
+// A key pressed where the keyboard is.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// A menu of `items` function items, more than the list shows at once.
+std::string long_menu(int items) {
+  std::string menu = kHeadingLine;
+  for (int i = 1; i <= items; ++i) menu += "\tA\t!\titem " + std::to_string(i) + "\t\r\n";
+  return menu;
+}
+
+// Tabbed into with no row picked, the list takes a step down, up or to the
+// top to its first row, and a page down or Ctrl+End as from its first row;
+// the row picked is highlighted and delete acts on it. Rows the view hides
+// are passed over.
+TEST(MainWindow, KeysInTheListWithNoRowPickedStartAtTheTop) {
+  constexpr int kItems = 60;
+  enum class Lands { first, a_page_down, last };
+  struct Key {
+    const char* label;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    Lands lands;
+  };
+  const Key keys[] = {
+      {"Down", Qt::Key_Down, Qt::NoModifier, Lands::first},
+      {"Up", Qt::Key_Up, Qt::NoModifier, Lands::first},
+      {"Home", Qt::Key_Home, Qt::NoModifier, Lands::first},
+      {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, Lands::first},
+      {"PageUp", Qt::Key_PageUp, Qt::NoModifier, Lands::first},
+      {"PageDown", Qt::Key_PageDown, Qt::NoModifier, Lands::a_page_down},
+      {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, Lands::last},
+  };
+  for (const bool ends_hidden : {false, true}) {
+    SCOPED_TRACE(ends_hidden ? "first and last rows hidden" : "every row shown");
+    const auto open = [&] {
+      auto rig = std::make_unique<WindowRig>(long_menu(kItems));
+      auto* view = rig->control<QTableView>("dw_1");
+      view->setRowHidden(0, ends_hidden);
+      view->setRowHidden(kItems - 1, ends_hidden);
+      rig->show_active();
+      return rig;
+    };
+    const long first = ends_hidden ? 2 : 1;
+    const long last = ends_hidden ? kItems - 1 : kItems;
+    long a_page_down = 0;  // from the first row, picked by a click
+    {
+      const auto rig = open();
+      rig->click_row(static_cast<int>(first));
+      rig->control<QTableView>("dw_1")->setFocus();
+      press(Qt::Key_PageDown);
+      a_page_down = rig->win->menu_list().current_row();
+    }
+    ASSERT_GT(a_page_down, first + 1);
+    ASSERT_LT(a_page_down, last);
+    for (const Key& k : keys) {
+      SCOPED_TRACE(k.label);
+      const auto rig = open();
+      ASSERT_NO_FATAL_FAILURE(tab_into_list(*rig));
+      ASSERT_EQ(rig->win->menu_list().current_row(), 0);
+      press(k.key, k.modifiers);
+      const long want = k.lands == Lands::first ? first : k.lands == Lands::last ? last : a_page_down;
+      EXPECT_EQ(rig->win->menu_list().current_row(), want);
+      EXPECT_EQ(rig->highlighted(), std::vector<long>{want});
+      EXPECT_TRUE(rig->control<QPushButton>("cb_3")->isEnabled());
+    }
+  }
+}
+
+// Tabbed into with no row picked, Ctrl+End picks the row that delete, by its
+// mnemonic, then takes away: the last item, in the list and in the file.
+TEST(MainWindow, CtrlEndInTheListThenAltDDeletesTheLastItem) {
+  WindowRig rig(kMenu);
+  rig.show_active();
+  ASSERT_NO_FATAL_FAILURE(tab_into_list(rig));
+  press(Qt::Key_End, Qt::ControlModifier);
+  press(Qt::Key_D, Qt::AltModifier);
+  ASSERT_TRUE(wuqtest::pump_until([&] { return rig.win->menu_list().row_count() == 3; }, 5000));
+  EXPECT_EQ(rig.file(), kMenu.substr(0, kMenu.find("\tC\t\tbare")));
+  EXPECT_TRUE(rig.messages.shown().empty());
+}
+
+// Holding the keyboard with no row picked, the list shows it (a full list or
+// an empty one, tabbed into or handed the keyboard by the window, as the
+// download does) and still picks no row.
+TEST(MainWindow, TheListShowsItHoldsTheKeyboardWithNoRowPicked) {
+  struct Case {
+    const char* label;
+    std::string menu;
+    bool tab;
+  };
+  const Case cases[] = {
+      {"tabbed into", kMenu, true},
+      {"handed the keyboard", kMenu, false},
+      {"empty, tabbed into", kHeadingLine, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    WindowRig rig(c.menu);
+    rig.show_active();
+    auto* view = rig.control<QTableView>("dw_1");
+    const QImage elsewhere = view->grab().toImage();
+    if (c.tab) {
+      ASSERT_NO_FATAL_FAILURE(tab_into_list(rig));
+    } else {
+      view->setFocus();
+      ASSERT_EQ(QApplication::focusWidget(), view);
+    }
+    EXPECT_NE(view->grab().toImage(), elsewhere) << "nothing shows that the list holds the keyboard";
+    EXPECT_EQ(rig.win->menu_list().current_row(), 0);
+    EXPECT_EQ(rig.highlighted(), std::vector<long>{});
+    EXPECT_FALSE(rig.control<QPushButton>("cb_3")->isEnabled());
+  }
+}
+
 TEST(MainWindow, AHugeItemIsShownCutAndKeptWholeInTheListAndTheFile) {
   // 1 MB of flow whose characters are two bytes each after an odd start, so
   // that a cut at an even byte count would split a character.

@@ -32,11 +32,12 @@ class WindowRig {
   explicit WindowRig(const char* file = nullptr) : WindowRig(file ? std::string(file) : std::string(), file != nullptr) {}
   // In `in` (a folder named by its bytes) unless empty; Told::working_directory
   // starts the window without a folder, for it to take its working directory.
-  WindowRig(const std::string& file, bool has_file = true, const QByteArray& in = {}, Told told = Told::folder)
+  // `variant`: the waits the window's commands use.
+  WindowRig(const std::string& file, bool has_file = true, const QByteArray& in = {}, Told told = Told::folder,
+            const wuq::WuqVariant& variant = wuqtest::short_waits(wuq::WuqVariant::wuqmenu()))
       : folder(in.isEmpty() ? QFile::encodeName(dir.path()) : in) {
     if (has_file) write(file);
-    win = std::make_unique<w_main>(w_main::Options{wuqtest::short_waits(wuq::WuqVariant::wuqmenu()),
-                                                   told == Told::folder ? folder : QByteArray()});
+    win = std::make_unique<w_main>(w_main::Options{variant, told == Told::folder ? folder : QByteArray()});
   }
 
   QByteArray path() const { return menu_file_path(folder); }
