@@ -529,6 +529,9 @@ TEST_F(WuqsetWindow, ThePortStepsWithinItsRangeFromAnyReadBack) {
 }
 
 TEST_F(WuqsetWindow, AScrollThatMakesNoStepLeavesThePortAsShown) {
+  SimSwitch sw(at("127.0.0.2", true));
+  connect_answered_by(sw, reporting("00-11-22-33-44-55\t10.1.2.3\t10.1.2.1\t255.0.0.0\t10.9.8.7\t+80\t0\t9600\t0"));
+  expect_last_message(kInfoTitle, Icon::Information, u("连接交换机成功。"));
   auto* port = get<wuqset::PortField>("em_15");
   const auto scroll = [port](QPoint angle) {
     const QPointF at = QPointF(port->rect().center());
@@ -536,6 +539,17 @@ TEST_F(WuqsetWindow, AScrollThatMakesNoStepLeavesThePortAsShown) {
                       false);
     QApplication::sendEvent(port, &wheel);
   };
+  // A read-back the port checks refuse stays refused after a sideways
+  // scroll: nothing is sent.
+  ASSERT_EQ(text("em_15"), "+80");
+  scroll({120, 0});
+  const std::size_t sent = sw.frame_count();
+  messages.clear();
+  click("cb_3");
+  expect_last_message(kInfoTitle, Icon::Stop, u("请输入有效的端口号。"));
+  wuqtest::pump(kRegistrySecondMs);
+  EXPECT_EQ(sw.frame_count(), sent);
+
   // Sideways, a tilt, and a touchpad's part of a notch each way (so the
   // parts add up to nothing): no step, so the text stays, also one that the
   // port checks refuse.
