@@ -57,9 +57,11 @@ void RowTable::focusInEvent(QFocusEvent* event) {
   rows->clearCurrentIndex();
 }
 
+bool RowTable::marked() const { return hasFocus() && !currentIndex().isValid(); }
+
 void RowTable::paintEvent(QPaintEvent* event) {
   QTableView::paintEvent(event);
-  if (!hasFocus() || currentIndex().isValid()) return;
+  if (!marked()) return;
   // The style marks the keyboard on the current row; with none, the list as a
   // whole carries the mark, or nothing would show where keys go. It is drawn
   // however the list took the keyboard (a style that marks only a focus moved
@@ -72,6 +74,14 @@ void RowTable::paintEvent(QPaintEvent* event) {
   mark.backgroundColor = palette().color(QPalette::Base);
   QPainter painter(viewport());
   style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, this);
+}
+
+void RowTable::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  // Qt scrolls by moving what is already drawn and repainting only the strip
+  // that comes into view. The mark is drawn over the whole list, so moved it
+  // would leave its edge across a row: the whole list is drawn again instead.
+  if (marked()) viewport()->update();
 }
 
 }  // namespace platform::ui

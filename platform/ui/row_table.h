@@ -12,7 +12,8 @@
 // - Taking the keyboard (by Tab, a mnemonic, or a window that hands it over)
 //   makes no row current: a list without a current row keeps none until the
 //   user picks one. Meanwhile the style's focus mark spans the whole list,
-//   which shows that the list holds the keyboard.
+//   which shows that the list holds the keyboard. A scroll then repaints the
+//   whole list, so the mark is never moved with the rows it was drawn over.
 // - Keys in a list without a current row: Down, Up, Home and PageUp pick the
 //   first row; PageDown and Ctrl+End go as from the first row, a page down
 //   and to the last row.
@@ -31,6 +32,11 @@ class RowTable : public QTableView {
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void focusInEvent(QFocusEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+ private:
+  // True while the whole list carries the keyboard's mark.
+  bool marked() const;
 };
 
 }  // namespace platform::ui

@@ -9,6 +9,10 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QWindow>
 #include <QTableView>
 #include <QTest>
 
@@ -347,6 +351,139 @@ TEST(MainWindow, TheListShowsItHoldsTheKeyboardWithNoRowPicked) {
     EXPECT_EQ(rig.win->menu_list().current_row(), 0);
     EXPECT_EQ(rig.highlighted(), std::vector<long>{});
     EXPECT_FALSE(rig.control<QPushButton>("cb_3")->isEnabled());
+  }
+}
+
+// Tabbed into with no row picked, a list of one row jumps down to that row:
+// it is picked, highlighted, and edit and delete act on it.
+TEST(MainWindow, AJumpDownInAListOfOneRowPicksIt) {
+  const std::pair<const char*, Qt::KeyboardModifiers> jumps[] = {{"PageDown", Qt::NoModifier},
+                                                                  {"Ctrl+End", Qt::ControlModifier}};
+  for (const auto& [what, modifiers] : jumps) {
+    SCOPED_TRACE(what);
+    WindowRig rig(kHeadingLine + "\tA\t!\tonly\t\r\n");
+    rig.show_active();
+    ASSERT_NO_FATAL_FAILURE(tab_into_list(rig));
+    press(modifiers == Qt::NoModifier ? Qt::Key_PageDown : Qt::Key_End, modifiers);
+    EXPECT_EQ(rig.win->menu_list().current_row(), 1);
+    EXPECT_EQ(rig.highlighted(), std::vector<long>{1});
+    EXPECT_TRUE(rig.control<QPushButton>("cb_2")->isEnabled());
+    EXPECT_TRUE(rig.control<QPushButton>("cb_3")->isEnabled());
+  }
+}
+
+// What the screen shows of `w` once every paint asked for has been done: the
+// window's own pixels, as scrolls and partial repaints left them.
+QImage on_screen(QWidget* w) {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  QWidget* top = w->window();
+  const QPoint at = w->mapTo(top, QPoint(0, 0));
+  const QPixmap shown = top->windowHandle()->screen()->grabWindow(top->winId(), at.x(), at.y(), w->width(), w->height());
+  return shown.toImage().convertToFormat(QImage::Format_RGB32);
+}
+// What a full repaint of `w` shows.
+QImage repainted(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+// How many pixels of two pictures of one size differ by more than the
+// rounding of a translucent colour: the keyboard's mark blended into the
+// window's pixels and into a fresh picture may come out one level apart.
+int pixels_apart(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return -1;
+  int apart = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      apart += std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 || std::abs(qBlue(p) - qBlue(q)) > 2;
+    }
+  return apart;
+}
+
+// After a scroll the list's rows on the screen are what a full repaint of
+// them shows, whether the list carries the keyboard's mark (no row picked)
+// or not.
+TEST(MainWindow, AScrolledListShowsWhatAFullRepaintShows) {
+  struct Scroll {
+    const char* what;
+    void (*act)(QTableView*);
+  };
+  const Scroll scrolls[] = {
+      {"three wheel notches down",
+       [](QTableView* view) {
+         QWidget* area = view->viewport();
+         const QPointF at(area->width() / 2, area->height() / 2);
+         for (int i = 0; i < 3; ++i) {
+           QWheelEvent wheel(at, area->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                             Qt::NoScrollPhase, false);
+           QApplication::sendEvent(area, &wheel);
+           QCoreApplication::processEvents();
+         }
+       }},
+      {"the scroll bar clicked below its handle",
+       [](QTableView* view) {
+         QScrollBar* bar = view->verticalScrollBar();
+         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() * 3 / 4));
+       }},
+  };
+  for (const bool picked : {false, true})
+    for (const Scroll& scroll : scrolls) {
+      SCOPED_TRACE(testing::Message() << scroll.what << (picked ? ", a row picked" : ", no row picked"));
+      WindowRig rig(long_menu(80));
+      rig.show_active();
+      auto* view = rig.control<QTableView>("dw_1");
+      if (picked)
+        rig.click_row(1);
+      else
+        ASSERT_NO_FATAL_FAILURE(tab_into_list(rig));
+      QWidget* rows = view->viewport();
+      EXPECT_EQ(pixels_apart(on_screen(rows), repainted(rows)), 0) << "before the scroll";
+      scroll.act(view);
+      ASSERT_GT(view->verticalScrollBar()->value(), 0);
+      EXPECT_EQ(pixels_apart(on_screen(rows), repainted(rows)), 0);
+      EXPECT_EQ(rig.win->menu_list().current_row(), picked ? 1 : 0);
+    }
+}
+
+// With a row picked the list carries no mark of its own, however it holds
+// the keyboard: the space below its last row is the plain background. With
+// none picked the mark covers that space too.
+TEST(MainWindow, AListWithARowPickedShowsNoMarkOfItsOwn) {
+  struct Case {
+    const char* what;
+    void (*take)(WindowRig&);
+    bool marked;
+  };
+  const Case cases[] = {
+      {"tabbed into, no row picked", [](WindowRig& rig) { tab_into_list(rig); }, true},
+      {"a row clicked", [](WindowRig& rig) { rig.click_row(2); }, false},
+      {"tabbed into, then Down", [](WindowRig& rig) {
+         tab_into_list(rig);
+         press(Qt::Key_Down);
+       }, false},
+      {"a row clicked, then left and tabbed into again", [](WindowRig& rig) {
+         rig.click_row(2);
+         rig.control<QWidget>("sle_1")->setFocus();
+         tab_into_list(rig);
+       }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WindowRig rig(kMenu);
+    rig.show_active();
+    auto* view = rig.control<QTableView>("dw_1");
+    ASSERT_NO_FATAL_FAILURE(c.take(rig));
+    ASSERT_EQ(QApplication::focusWidget(), view);
+    ASSERT_EQ(rig.win->menu_list().current_row() == 0, c.marked);
+    QWidget* rows = view->viewport();
+    const int below = view->visualRect(view->model()->index(view->model()->rowCount() - 1, 0)).bottom() + 2;
+    ASSERT_LT(below, rows->height() - 20);
+    const QImage space = on_screen(rows).copy(0, below, rows->width(), rows->height() - below);
+    const QRgb plain = view->palette().color(QPalette::Base).rgb();
+    int marked = 0;
+    for (int y = 0; y < space.height(); ++y)
+      for (int x = 0; x < space.width(); ++x) marked += space.pixel(x, y) != plain;
+    if (c.marked)
+      EXPECT_GT(marked, space.width() * space.height() / 2);
+    else
+      EXPECT_EQ(marked, 0);
   }
 }
 
