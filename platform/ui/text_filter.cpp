@@ -18,15 +18,25 @@ namespace {
 //
 // Every text the edit takes passes here, so the validator knows the text a
 // change started from: the last one it let through.
+//
+// Qt takes back a refused change only when it came from typing, a paste, a
+// drop or an input method. A text that undo or redo brings back it keeps
+// even when refused, and from then on takes every later change as it comes.
+// So a one-character edit lets undo and redo through: they bring back only
+// texts the edit held before, each of which passed here. (Qt keeps no undo
+// across a text it was given or a fix made here.) The other edits fix
+// rather than refuse, which Qt never leaves half done.
 class RefusingValidator : public QValidator {
  public:
   RefusingValidator(QString forbidden, Holds holds, QLineEdit* edit)
-      : QValidator(edit), forbidden_(std::move(forbidden)), holds_(holds), before_(edit->text()) {}
+      : QValidator(edit), edit_(edit), forbidden_(std::move(forbidden)), holds_(holds), before_(edit->text()) {}
 
   State validate(QString& input, int& pos) const override {
     if (input != before_ && !as_it_is_) {
       if (holds_ == Holds::one_character) {
-        if (!keep_one(input, pos)) return Invalid;
+        // Undo or redo leaves more to redo; a change of the user's own
+        // leaves none.
+        if (!edit_->isRedoAvailable() && !keep_one(input, pos)) return Invalid;
       } else {
         const QString kept = without_refused(input, forbidden_);
         if (kept.size() != input.size()) {
@@ -43,25 +53,46 @@ class RefusingValidator : public QValidator {
   void take_as_it_is(bool on) { as_it_is_ = on; }
 
  private:
-  // A change replaces a stretch of the text it started from; what is left of
-  // that text is the same on either side. Of what the change put in, the
-  // first character not refused fits if nothing was left. False for a change
-  // that puts nothing in: Qt then restores the text before it, unreported.
+  // A change replaces a stretch of the text it started from with what it
+  // puts in; what is left of that text is the same on either side. An edit
+  // that holds one character takes it only when nothing is left: then the
+  // first character put in that is not refused replaces the whole text. A
+  // change that only takes characters away is kept as it is. False when
+  // nothing changes: Qt then restores the text before it, unreported.
   bool keep_one(QString& input, int& pos) const {
+    if (input.isEmpty() || (is_one_character(input) && without_refused(input, forbidden_) == input)) return true;
+    // The cursor ends after what a change put in, so what follows it is the
+    // end of the old text. Telling the stretch from the cursor keeps a paste
+    // over the selection apart from one beside it: "21" over a selected "1"
+    // puts in "21", not "2" before the "1". Where the cursor says otherwise,
+    // the text alone tells.
+    qsizetype tail = input.size() - pos;
+    if (tail < 0 || tail > before_.size() || !before_.endsWith(QStringView(input).right(tail))) {
+      tail = 0;
+      while (tail < before_.size() && tail < input.size() &&
+             before_[before_.size() - 1 - tail] == input[input.size() - 1 - tail])
+        ++tail;
+    }
+    const qsizetype room = std::min(before_.size(), input.size()) - tail;
     qsizetype head = 0;
-    while (head < before_.size() && head < input.size() && before_[head] == input[head]) ++head;
-    qsizetype tail = 0;
-    while (tail < before_.size() - head && tail < input.size() - head &&
-           before_[before_.size() - 1 - tail] == input[input.size() - 1 - tail])
-      ++tail;
-    const QString put = input.mid(head, input.size() - head - tail);
-    const QString kept = head + tail == 0 ? without_refused(put, forbidden_).left(1) : QString();
-    if (kept.isEmpty() && !put.isEmpty()) return false;
-    input = input.left(head) + kept + input.right(tail);
-    pos = static_cast<int>(head + kept.size());
+    while (head < room && before_[head] == input[head]) ++head;
+    const qsizetype put = input.size() - head - tail;
+    if (put == 0) return true;  // characters taken away, none put in
+    if (head + tail > 0) return false;
+    const QString kept = without_refused(input, forbidden_);
+    const QString first = kept.left(is_one_character(kept.left(2)) ? 2 : 1);
+    if (first.isEmpty() || first == before_) return false;
+    input = first;
+    pos = static_cast<int>(first.size());
     return true;
   }
 
+  // One character: a single code unit or the two halves of a pair.
+  static bool is_one_character(const QString& text) {
+    return text.size() == 1 || (text.size() == 2 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate());
+  }
+
+  QLineEdit* edit_;
   QString forbidden_;
   Holds holds_;
   mutable QString before_;

@@ -13,9 +13,12 @@ namespace platform::ui {
 // How much a line edit holds. A one-character edit takes the first character
 // of what a change puts in that is not refused, so a paste of "😀A" gives "A";
 // a length limit of Qt's own would cut first and split a character beyond the
-// BMP into a half. A change that puts in nothing (a refused character, or
-// one more than fits) leaves the edit as it was and is not reported as an
-// edit.
+// BMP into a half. What is put over the selection replaces it, so a paste of
+// "21" over a selected "1" gives "2". A change that puts in nothing (a
+// refused character, or one more than fits) leaves the edit as it was and is
+// not reported as an edit. A stored text of more characters (set_stored_text)
+// is kept while keys only take characters away; undo and redo bring back
+// only texts the edit has held.
 enum class Holds { any_length, one_character };
 
 // The characters kept out of every field whose text goes into the menu file:

@@ -131,6 +131,11 @@ TEST(TextFilter, AOneCharacterEditTakesTheFirstCharacterItKeeps) {
       {"a second character", "A", false, "B", "A"},
       {"emoji over a character", "A", true, emoji, "A"},
       {"a character over another", "A", true, far + "B", "B"},
+      // What is put over the selection replaces it, even where it ends in
+      // the selected character; beside it, nothing goes in.
+      {"digits over a digit, ending in it", "1", true, "21", "2"},
+      {"letters over a letter, ending in it", "A", true, "BA", "B"},
+      {"letters beside a letter, ending in it", "A", false, "BA", "A"},
   };
   const pftest::TextArrival ways[] = {pftest::kEveryArrival[0], pftest::kTextArrivals[0], pftest::kTextArrivals[2]};
   for (const Case& c : cases)

@@ -311,24 +311,88 @@ TEST(MenuDialogs, ACharacterTheFileCannotHoldNeverEntersAField) {
       }
 }
 
+TEST(MenuDialogs, ACodeFieldHoldsItsStoredValueOrOneCharacterWhateverUndoBrings) {
+  // A hand-edited file gives each level's code two characters. Whatever
+  // keys, pastes, undo and redo do, the field holds that value or one
+  // character, and OK stores exactly what it shows.
+  using Step = std::function<void(QLineEdit*)>;
+  const auto keys = [](Qt::Key k, Qt::KeyboardModifiers m = {}) -> Step {
+    return [=](QLineEdit* e) { QTest::keyClick(e, k, m); };
+  };
+  const auto put = [](const pftest::TextArrival& way, QString text) -> Step {
+    return [&way, text](QLineEdit* e) { way.put(e, text); };
+  };
+  const pftest::TextArrival &typed = pftest::kEveryArrival[0], &pasted = pftest::kTextArrivals[0],
+                            &committed = pftest::kTextArrivals[2];
+  const Step end = keys(Qt::Key_End), home = keys(Qt::Key_Home), back = keys(Qt::Key_Backspace),
+             del = keys(Qt::Key_Delete), all = keys(Qt::Key_A, Qt::ControlModifier),
+             undo = [](QLineEdit* e) { QTest::keySequence(e, QKeySequence::Undo); },
+             redo = [](QLineEdit* e) { QTest::keySequence(e, QKeySequence::Redo); };
+  const Step typed_c = put(typed, "c"), typed_d = put(typed, "d"), emoji = put(pasted, QString::fromUtf8("😀"));
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    const char* shows;
+  };
+  const Case cases[] = {
+      {"BackSpace at the end", {end, back}, "A"},
+      {"BackSpace, undo", {end, back, undo}, "AB"},
+      {"BackSpace, undo, then two letters and an emoji", {end, back, undo, typed_c, typed_d, emoji}, "AB"},
+      {"BackSpace, undo, redo, then a letter", {end, back, undo, redo, typed_c}, "A"},
+      {"Delete at the start, BackSpace at the end, undo twice, redo, then a letter",
+       {home, del, end, back, undo, undo, redo, typed_c},
+       "B"},
+      {"BackSpace, undo, then a paste over it all ending in what it holds",
+       {end, back, undo, all, put(pasted, "cAB")},
+       "C"},
+      {"an input method's commit over one character, ending in it", {end, back, all, put(committed, "dA")}, "D"},
+  };
+  for (const bool second : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << (second ? ", fn2" : ", fn1"));
+      const std::string first = second ? line("A", "+", "top", "") : line("AB", "!", "fun", "");
+      const auto item = [&](const char* code) { return second ? line("A", code, "sub", "") : ""; };
+      WindowRig rig(kHeadingLine + first + item("AB"));
+      make_row_current(rig, second ? 2 : 1);
+      through(rig, "cb_2", [&](QWidget* d) {
+        auto* code = child<QLineEdit>(d, second ? "fn2" : "fn1");
+        EXPECT_EQ(code->text(), "AB");
+        code->setFocus();
+        for (const Step& step : c.steps) step(code);
+        EXPECT_EQ(code->text(), c.shows);
+        click(d, "cb_1");
+      });
+      EXPECT_EQ(rig.file(), kHeadingLine + (second ? first + item(c.shows) : line(c.shows, "!", "fun", "")));
+    }
+}
+
 TEST(MenuDialogs, StoredControlCharactersStayWhileTheirFieldIsLeftAlone) {
-  // A file another program wrote: each dialog and its page flow confirmed
-  // without a change to those fields keeps every byte of them.
-  const std::string first =
-      line("\x01", "+", std::string("n\0m", 3) + "\x0B" "e\x7F", "$\\a4\tT\x0C\tR\x1E");
-  const auto second = [](const char* name) { return line("\x01", "\x1C", name, "$\\a1\tS\x1F"); };
+  // A file another program wrote: each dialog shows those fields as they
+  // are, and confirmed with its page flow but without a change to them,
+  // keeps every byte of them. Each code also holds a character the field
+  // takes, which filtering would leave alone on the screen.
+  const std::string name("n\0m\x0B" "e\x7F", 6);
+  const std::string first = line("\x01Z", "+", name, "$\\a4\tT\x0C\tR\x1E");
+  const auto second = [](const char* sub) { return line("\x01Z", "2\x1C", sub, "$\\a1\tS\x1F"); };
+  const auto shows = [](const QWidget* d, const char* field, const std::string& stored) {
+    EXPECT_EQ(child<QLineEdit>(d, field)->text(), QString::fromLatin1(stored.data(), static_cast<qsizetype>(stored.size())))
+        << field;
+  };
   WindowRig rig(kHeadingLine + first + second("sub"));
   make_row_current(rig, 1);
-  through(rig, "cb_2", [](QWidget* d) {
+  through(rig, "cb_2", [&](QWidget* d) {
     ASSERT_EQ(d->objectName(), "w_editmenu");
+    shows(d, "fn1", "\x01Z");
+    shows(d, "menuitem", name);
     on_next_dialog([](QWidget* flow) { click(flow, "cb_1"); });
     click(d, "b_1");
     click(d, "cb_1");
   });
   EXPECT_EQ(rig.file(), kHeadingLine + first + second("sub"));
   make_row_current(rig, 2);
-  through(rig, "cb_2", [](QWidget* d) {
+  through(rig, "cb_2", [&](QWidget* d) {
     ASSERT_EQ(d->objectName(), "w_editmenu1");
+    shows(d, "fn2", "2\x1C");
     on_next_dialog([](QWidget* flow) { click(flow, "cb_1"); });
     click(d, "b_1");
     type(d, "menuitem", "X");
