@@ -357,14 +357,18 @@ TEST(MainWindow, TheListShowsItHoldsTheKeyboardWithNoRowPicked) {
 // Tabbed into with no row picked, a list of one row jumps down to that row:
 // it is picked, highlighted, and edit and delete act on it.
 TEST(MainWindow, AJumpDownInAListOfOneRowPicksIt) {
-  const std::pair<const char*, Qt::KeyboardModifiers> jumps[] = {{"PageDown", Qt::NoModifier},
-                                                                  {"Ctrl+End", Qt::ControlModifier}};
-  for (const auto& [what, modifiers] : jumps) {
-    SCOPED_TRACE(what);
+  struct Jump {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  const Jump jumps[] = {{"PageDown", Qt::Key_PageDown, Qt::NoModifier}, {"Ctrl+End", Qt::Key_End, Qt::ControlModifier}};
+  for (const Jump& jump : jumps) {
+    SCOPED_TRACE(jump.what);
     WindowRig rig(kHeadingLine + "\tA\t!\tonly\t\r\n");
     rig.show_active();
     ASSERT_NO_FATAL_FAILURE(tab_into_list(rig));
-    press(modifiers == Qt::NoModifier ? Qt::Key_PageDown : Qt::Key_End, modifiers);
+    press(jump.key, jump.modifiers);
     EXPECT_EQ(rig.win->menu_list().current_row(), 1);
     EXPECT_EQ(rig.highlighted(), std::vector<long>{1});
     EXPECT_TRUE(rig.control<QPushButton>("cb_2")->isEnabled());
@@ -372,10 +376,14 @@ TEST(MainWindow, AJumpDownInAListOfOneRowPicksIt) {
   }
 }
 
+// Does the paints asked for so far: a widget's update waits for the window's
+// update request, posted to its queue.
+void paint_pending() { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); }
+
 // What the screen shows of `w` once every paint asked for has been done: the
 // window's own pixels, as scrolls and partial repaints left them.
 QImage on_screen(QWidget* w) {
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  paint_pending();
   QWidget* top = w->window();
   const QPoint at = w->mapTo(top, QPoint(0, 0));
   const QPixmap shown = top->windowHandle()->screen()->grabWindow(top->winId(), at.x(), at.y(), w->width(), w->height());
@@ -414,7 +422,7 @@ TEST(MainWindow, AScrolledListShowsWhatAFullRepaintShows) {
            QWheelEvent wheel(at, area->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                              Qt::NoScrollPhase, false);
            QApplication::sendEvent(area, &wheel);
-           QCoreApplication::processEvents();
+           paint_pending();  // each notch drawn before the next, as a hand turns it
          }
        }},
       {"the scroll bar clicked below its handle",
