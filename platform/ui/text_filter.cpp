@@ -57,8 +57,10 @@ class RefusingValidator : public QValidator {
   // puts in; what is left of that text is the same on either side. An edit
   // that holds one character takes it only when nothing is left: then the
   // first character put in that is not refused replaces the whole text. A
-  // change that only takes characters away is kept as it is. False when
-  // nothing changes: Qt then restores the text before it, unreported.
+  // change that only takes characters away keeps the first character of
+  // what it leaves, as it is: from a stored text of three or more
+  // characters a key must not leave two. False when nothing changes: Qt
+  // then restores the text before it, unreported.
   bool keep_one(QString& input, int& pos) const {
     if (input.isEmpty() || (is_one_character(input) && without_refused(input, forbidden_) == input)) return true;
     // The cursor ends after what a change put in, so what follows it is the
@@ -77,7 +79,14 @@ class RefusingValidator : public QValidator {
     qsizetype head = 0;
     while (head < room && before_[head] == input[head]) ++head;
     const qsizetype put = input.size() - head - tail;
-    if (put == 0) return true;  // characters taken away, none put in
+    if (put == 0) {  // characters taken away, none put in
+      const QString first = input.left(is_one_character(input.left(2)) ? 2 : 1);
+      if (first != input) {
+        input = first;
+        pos = std::min(pos, static_cast<int>(first.size()));
+      }
+      return true;
+    }
     if (head + tail > 0) return false;
     const QString kept = without_refused(input, forbidden_);
     const QString first = kept.left(is_one_character(kept.left(2)) ? 2 : 1);

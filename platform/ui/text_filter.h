@@ -17,8 +17,9 @@ namespace platform::ui {
 // "21" over a selected "1" gives "2". A change that puts in nothing (a
 // refused character, or one more than fits) leaves the edit as it was and is
 // not reported as an edit. A stored text of more characters (set_stored_text)
-// is kept while keys only take characters away; undo and redo bring back
-// only texts the edit has held.
+// stays until a change; a change that only takes characters away keeps the
+// first character it leaves. Undo and redo bring back only texts the edit
+// has held, so the edit holds its stored text or at most one character.
 enum class Holds { any_length, one_character };
 
 // The characters kept out of every field whose text goes into the menu file:

@@ -312,9 +312,9 @@ TEST(MenuDialogs, ACharacterTheFileCannotHoldNeverEntersAField) {
 }
 
 TEST(MenuDialogs, ACodeFieldHoldsItsStoredValueOrOneCharacterWhateverUndoBrings) {
-  // A hand-edited file gives each level's code two characters. Whatever
-  // keys, pastes, undo and redo do, the field holds that value or one
-  // character, and OK stores exactly what it shows.
+  // A hand-edited file gives each level's code two or three characters.
+  // Whatever keys, pastes, undo and redo do, the field holds that value or
+  // one character, and OK stores exactly what it shows.
   using Step = std::function<void(QLineEdit*)>;
   const auto keys = [](Qt::Key k, Qt::KeyboardModifiers m = {}) -> Step {
     return [=](QLineEdit* e) { QTest::keyClick(e, k, m); };
@@ -324,7 +324,8 @@ TEST(MenuDialogs, ACodeFieldHoldsItsStoredValueOrOneCharacterWhateverUndoBrings)
   };
   const pftest::TextArrival &typed = pftest::kEveryArrival[0], &pasted = pftest::kTextArrivals[0],
                             &committed = pftest::kTextArrivals[2];
-  const Step end = keys(Qt::Key_End), home = keys(Qt::Key_Home), back = keys(Qt::Key_Backspace),
+  const Step end = keys(Qt::Key_End), home = keys(Qt::Key_Home), right = keys(Qt::Key_Right),
+             back = keys(Qt::Key_Backspace),
              del = keys(Qt::Key_Delete), all = keys(Qt::Key_A, Qt::ControlModifier),
              undo = [](QLineEdit* e) { QTest::keySequence(e, QKeySequence::Undo); },
              redo = [](QLineEdit* e) { QTest::keySequence(e, QKeySequence::Redo); };
@@ -333,6 +334,7 @@ TEST(MenuDialogs, ACodeFieldHoldsItsStoredValueOrOneCharacterWhateverUndoBrings)
     const char* what;
     std::vector<Step> steps;
     const char* shows;
+    const char* stored = "AB";
   };
   const Case cases[] = {
       {"BackSpace at the end", {end, back}, "A"},
@@ -346,17 +348,23 @@ TEST(MenuDialogs, ACodeFieldHoldsItsStoredValueOrOneCharacterWhateverUndoBrings)
        {end, back, undo, all, put(pasted, "cAB")},
        "C"},
       {"an input method's commit over one character, ending in it", {end, back, all, put(committed, "dA")}, "D"},
+      // A key that takes one of three characters away leaves the first
+      // character of the rest, never two.
+      {"BackSpace at the end of three", {end, back}, "A", "ABC"},
+      {"Delete in the middle of three", {home, right, del}, "A", "ABC"},
+      {"Delete at the start of three", {home, del}, "B", "ABC"},
+      {"BackSpace in three, undo, redo, then a letter", {end, back, undo, redo, typed_c}, "A", "ABC"},
   };
   for (const bool second : {false, true})
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << c.what << (second ? ", fn2" : ", fn1"));
-      const std::string first = second ? line("A", "+", "top", "") : line("AB", "!", "fun", "");
+      const std::string first = second ? line("A", "+", "top", "") : line(c.stored, "!", "fun", "");
       const auto item = [&](const char* code) { return second ? line("A", code, "sub", "") : ""; };
-      WindowRig rig(kHeadingLine + first + item("AB"));
+      WindowRig rig(kHeadingLine + first + item(c.stored));
       make_row_current(rig, second ? 2 : 1);
       through(rig, "cb_2", [&](QWidget* d) {
         auto* code = child<QLineEdit>(d, second ? "fn2" : "fn1");
-        EXPECT_EQ(code->text(), "AB");
+        EXPECT_EQ(code->text(), c.stored);
         code->setFocus();
         for (const Step& step : c.steps) step(code);
         EXPECT_EQ(code->text(), c.shows);
