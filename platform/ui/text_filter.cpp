@@ -80,7 +80,7 @@ class RefusingValidator : public QValidator {
     while (head < room && before_[head] == input[head]) ++head;
     const qsizetype put = input.size() - head - tail;
     if (put == 0) {  // characters taken away, none put in
-      const QString first = input.left(is_one_character(input.left(2)) ? 2 : 1);
+      const QString first = first_character(input);
       if (first != input) {
         input = first;
         pos = std::min(pos, static_cast<int>(first.size()));
@@ -89,7 +89,7 @@ class RefusingValidator : public QValidator {
     }
     if (head + tail > 0) return false;
     const QString kept = without_refused(input, forbidden_);
-    const QString first = kept.left(is_one_character(kept.left(2)) ? 2 : 1);
+    const QString first = first_character(kept);
     if (first.isEmpty() || first == before_) return false;
     input = first;
     pos = static_cast<int>(first.size());
@@ -100,6 +100,8 @@ class RefusingValidator : public QValidator {
   static bool is_one_character(const QString& text) {
     return text.size() == 1 || (text.size() == 2 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate());
   }
+
+  static QString first_character(const QString& text) { return text.left(is_one_character(text.left(2)) ? 2 : 1); }
 
   QLineEdit* edit_;
   QString forbidden_;
