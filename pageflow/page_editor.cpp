@@ -83,7 +83,7 @@ page_editor::page_editor(int type, QWidget* parent) : QWidget(parent), type_(typ
     edit->raise();
     if (previous) setTabOrder(previous, edit);
     previous = edit;
-    edits_.push_back({edit, s.field, s.fires, {}, false});
+    edits_.push_back({edit, s.field, s.fires, {}, false, {}});
   }
   std::sort(edits_.begin(), edits_.end(), [](const Edit& a, const Edit& b) { return a.field < b.field; });
   for (std::size_t i = 0; i < edits_.size(); ++i) {
@@ -106,7 +106,8 @@ int page_editor::of_setdata(const std::vector<std::string>& as_data) {
   for (Edit& e : edits_) {
     const auto k = static_cast<std::size_t>(e.field);
     // A stored text is shown whole, separators included.
-    platform::ui::set_stored_text(e.edit, k < as_data.size() ? platform::ui::to_screen(as_data[k]) : QString());
+    e.stored = k < as_data.size() ? as_data[k] : std::string();
+    platform::ui::set_stored_text(e.edit, platform::ui::to_screen(e.stored));
     e.since = e.edit->text();
     e.changed = false;
   }
@@ -117,7 +118,9 @@ int page_editor::of_getdata(std::vector<std::string>& as_data) const {
   for (const Edit& e : edits_) {
     const auto k = static_cast<std::size_t>(e.field);
     if (as_data.size() <= k) as_data.resize(k + 1);
-    as_data[k] = platform::ui::from_screen(e.edit->text());
+    // The whole page is written back when any one field changed; a field
+    // the user did not change must not lose a byte it cannot show.
+    as_data[k] = platform::ui::from_screen_keeping(e.edit->text(), e.stored);
   }
   return 0;
 }

@@ -30,8 +30,11 @@ class page_editor : public QWidget {
   // elements beyond the page's fields are ignored. Fires nothing. Returns 0.
   int of_setdata(const std::vector<std::string>& as_data);
 
-  // Stores every edit's text in the element of its field, growing the array
-  // as far as needed; other elements keep their values. Returns 0.
+  // Stores each edit's field in the element of that field, growing the array
+  // as far as needed; other elements keep their values. An edit that shows
+  // what of_setdata gave it (left alone, or changed and brought back) gives
+  // back the very bytes it was set from, so a byte that is no GBK character,
+  // shown as '?', survives; any other edit gives its text as GBK. Returns 0.
   int of_getdata(std::vector<std::string>& as_data) const;
 
   // Ends an edit in progress as leaving it would: each edit the user has
@@ -54,6 +57,7 @@ class page_editor : public QWidget {
     bool fires;  // yvt_change as well as edited
     QString since;  // the text as last set or finished
     bool changed;   // the user has made it differ from `since`
+    std::string stored;  // the bytes of_setdata last set it from
   };
   void finished(Edit& e);
 

@@ -1,5 +1,8 @@
 #include "wuqmenu/menu_dialogs.h"
 
+#include "platform/ui/screen_text.h"
+#include "wuqmenu/menu_file.h"
+
 namespace wuqmenu {
 
 namespace {
@@ -58,7 +61,42 @@ platform::Nullable<std::string> parent_name(MenuDialog which, const MenuList& li
   return list.get(parent, Column::menuitem);
 }
 
-void apply_form_row(MenuDialog which, MenuList& list, const MenuItem& row) {
+QString field_label(MenuDialog which, Column column) {
+  const bool second = kind_of(which).second_level;
+  switch (column) {
+    case Column::seq: return QStringLiteral("序号");
+    case Column::fn1: return second ? QStringLiteral("一级菜单") : QStringLiteral("功能码");
+    case Column::fn2: return second ? QStringLiteral("二级功能码") : QStringLiteral("菜单类型");
+    case Column::menuitem: return QStringLiteral("菜单名称");
+    case Column::progdata: return QStringLiteral("业务流程");
+  }
+  return {};
+}
+
+QString apply_form_row(MenuDialog which, MenuList& list, const FormRow& form) {
+  // Each column's value: what the user left where it differs, else the given
+  // bytes. The first field that cannot go into the file refuses the row.
+  MenuItem row = form.given;
+  const struct {
+    Column column;
+    platform::Nullable<std::string>& value;
+    const std::optional<QString>& typed;
+  } fields[] = {{Column::fn2, row.fn2, form.fn2},
+                {Column::fn1, row.fn1, form.fn1},
+                {Column::menuitem, row.menuitem, form.menuitem},
+                {Column::progdata, row.progdata, std::nullopt}};
+  for (const auto& f : fields) {
+    const QString name = field_label(which, f.column);
+    if (f.typed) {
+      if (!platform::ui::gbk_can_hold(*f.typed))
+        return QStringLiteral("“%1”中有菜单文件的编码（GBK）没有的字符，不能保存。").arg(name);
+      f.value = platform::ui::from_screen(*f.typed);
+    }
+    if (f.value && splits_line(f.column, *f.value))
+      return f.column == Column::progdata
+                 ? QStringLiteral("“%1”中有回车或换行，会把菜单文件的一行分开，不能保存。").arg(name)
+                 : QStringLiteral("“%1”中有制表符、回车或换行，会把菜单文件的一行分开，不能保存。").arg(name);
+  }
   if (kind_of(which).edits) {
     const long r = list.current_row();
     list.set(r, Column::fn2, row.fn2);
@@ -66,11 +104,11 @@ void apply_form_row(MenuDialog which, MenuList& list, const MenuItem& row) {
     list.set(r, Column::menuitem, row.menuitem);
     list.set(r, Column::progdata, row.progdata);
   } else {
-    MenuItem added = row;
-    added.seq = platform::null;
-    list.append(added);
+    row.seq = platform::null;
+    list.append(row);
   }
   list.set_current_row(list.row_count());
+  return {};
 }
 
 }  // namespace wuqmenu

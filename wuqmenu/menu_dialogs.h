@@ -3,6 +3,9 @@
 // open, decided from the menu list's current row alone, how the four differ,
 // what the form shows at open and what OK writes into the list.
 // menu_item_dialog is the window that wires these to the screen.
+#include <QString>
+
+#include <optional>
 #include <string>
 
 #include "wuqmenu/menu_list.h"
@@ -45,9 +48,28 @@ MenuItem form_row_at_open(MenuDialog which, const MenuList& list);
 // first-level dialogs.
 platform::Nullable<std::string> parent_name(MenuDialog which, const MenuList& list);
 
+// A field's label on the form, without its colon (a second-level form's
+// fn1 is its parent's code, "一级菜单"); refusals name fields by it.
+QString field_label(MenuDialog which, Column column);
+
+// The form's row as OK finds it: the row the form was given, with the
+// program's own changes to it (a page flow, a menu type chosen), and the
+// texts the user left in the code and name fields where they no longer show
+// what `given` shows there. A field that shows what it showed at open hands
+// over the bytes it was given, whatever they are: a byte that is no GBK
+// character shows as "?" and must not come back as one.
+struct FormRow {
+  MenuItem given;
+  std::optional<QString> fn1, fn2, menuitem;  // what the user left, where it differs
+};
+
 // OK: an edit writes the form row's codes, name and flow over the current
 // row (its seq stays); an add appends the form row without a seq. Either
-// way the last row becomes current.
-void apply_form_row(MenuDialog which, MenuList& list, const MenuItem& row);
+// way the last row becomes current, and the result is empty.
+// A row with a value that would split its line of the menu file
+// (splits_line), or with a text the user left that GBK cannot hold, is
+// refused: the list stays as it was, and the result is the message for the
+// user, naming the field.
+QString apply_form_row(MenuDialog which, MenuList& list, const FormRow& row);
 
 }  // namespace wuqmenu

@@ -194,6 +194,44 @@ int write_all(int fd, std::string_view text) {
   return 0;
 }
 
+// A column as the list heads it; seq, which the list does not show, by its
+// meaning.
+QString column_name(const MenuList& list, Column column) {
+  const auto heading = [&](MenuList::ViewColumn view) { return list.headerData(view, Qt::Horizontal).toString(); };
+  switch (column) {
+    case Column::seq: return QStringLiteral("序号");
+    case Column::fn1: return heading(MenuList::view_fn1);
+    case Column::fn2: return heading(MenuList::view_fn2);
+    case Column::menuitem: return heading(MenuList::view_menuitem);
+    case Column::progdata: return heading(MenuList::view_progdata);
+  }
+  return {};
+}
+
+// Why the list cannot be written as it stands: the first value that would
+// split its item's line, named by its row and column; empty when every
+// value fits.
+QString value_splitting_a_line(const MenuList& list) {
+  static constexpr std::pair<Column, platform::Nullable<std::string> MenuItem::*> columns[] = {
+      {Column::seq, &MenuItem::seq},
+      {Column::fn1, &MenuItem::fn1},
+      {Column::fn2, &MenuItem::fn2},
+      {Column::menuitem, &MenuItem::menuitem},
+      {Column::progdata, &MenuItem::progdata}};
+  for (long r = 1; r <= list.row_count(); ++r) {
+    const MenuItem& item = *list.item(r);
+    for (const auto& [column, member] : columns) {
+      const platform::Nullable<std::string>& value = item.*member;
+      if (!value || !splits_line(column, *value)) continue;
+      return QStringLiteral("第 %1 项的%2%3")
+          .arg(r)
+          .arg(column_name(list, column), column == Column::progdata ? QStringLiteral("含有回车或换行")
+                                                                     : QStringLiteral("含有制表符、回车或换行"));
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 MenuFile::MenuFile(const QByteArray& dir)
@@ -286,6 +324,11 @@ MenuItem parse_menu_line(std::string_view line) {
   if (count > 3) item.menuitem = field_value(fields[3]);
   if (count > 4) item.progdata = field_value(fields[4]);
   return item;
+}
+
+bool splits_line(Column column, std::string_view value) {
+  return value.find_first_of(column == Column::progdata ? std::string_view("\r\n") : std::string_view("\t\r\n")) !=
+         std::string_view::npos;
 }
 
 std::vector<MenuItem> parse_menu_text(std::string_view text) {
@@ -393,6 +436,11 @@ FileResult MenuFile::save(const MenuList& list) {
   std::signal(SIGXFSZ, SIG_IGN);
   if (!unreadable_.isEmpty()) return {FileResult::refused, unreadable_};
   if (dir_ < 0) return {FileResult::failed, system_reason(dir_error_)};
+  // A TAB, CR or LF where the layout takes none would read back as other
+  // items or shift the line's fields. Looked at before the disk is touched:
+  // the list, not the file, is at fault, and nothing remembered of the file
+  // changes, so the next save with the value gone writes as any other.
+  if (const QString split = value_splitting_a_line(list); !split.isEmpty()) return {FileResult::failed, split};
   if (const QString changed = changed_on_disk(); !changed.isEmpty()) return {FileResult::refused, changed};
 
   const Place target = save_target(dir_);

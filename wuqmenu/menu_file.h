@@ -101,10 +101,15 @@ class MenuFile {
   // `ok` when written; `failed`, with the system's reason, when the file or
   // its folder could not be written (a file-size limit included: the save
   // ignores SIGXFSZ for the process, so the limit cannot end the program);
-  // `refused` after a failed load, for a path that is no regular file, and
-  // when the file changed on disk since the last load or save (looked at
-  // before the write and again just before the new file takes its place).
-  // The list is not touched.
+  // `failed` too when a value would split its item's line (splits_line),
+  // looked at before the file is (only a failed load and a folder that could
+  // not be opened are reported first): the reason names the first such
+  // value's row, from 1, and its column as the list heads it ("序号" for
+  // seq), nothing is written, and once the value is gone the list saves as
+  // any other; `refused` after a failed load, for a path that is no regular
+  // file, and when the file changed on disk since the last load or save
+  // (looked at before the write and again just before the new file takes
+  // its place). The list is not touched.
   FileResult save(const MenuList& list);
 
  private:
@@ -158,6 +163,13 @@ class MenuFile {
 // The menu file's full name in the folder `dir`, both as the system names
 // them; the file name alone for an empty `dir`.
 QByteArray menu_file_path(const QByteArray& dir);
+
+// True when `value` in `column` would split its item's line: a CR or an LF
+// anywhere, or a TAB outside the page flow (whose TABs are its own format and
+// are read back as part of it). GBK's trail bytes never take these values, so
+// the bytes are looked at one by one. The reader never makes such a value;
+// what puts one into the list (a dialog) or writes one (a save) refuses it.
+bool splits_line(Column column, std::string_view value);
 
 // The line layout on its own (the file and its benchmarks).
 std::vector<MenuItem> parse_menu_text(std::string_view text);  // the whole file

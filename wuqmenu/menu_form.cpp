@@ -19,8 +19,8 @@ using platform::ui::urect;
 
 namespace {
 
-QLabel* label(QWidget* parent, const char* name, const char* text, int y) {
-  auto* l = new QLabel(QString::fromUtf8(text), parent);
+QLabel* label(QWidget* parent, const char* name, const QString& field, int y) {
+  auto* l = new QLabel(field + QStringLiteral("："), parent);
   l->setObjectName(name);
   l->setTextFormat(Qt::PlainText);
   l->setGeometry(urect(55, y, 347, 56));
@@ -38,55 +38,46 @@ void set_grey(QWidget* w) {
 
 }  // namespace
 
-menu_form::menu_form(bool second_level, QWidget* parent) : QWidget(parent), second_level_(second_level) {
+menu_form::menu_form(MenuDialog which, QWidget* parent)
+    : QWidget(parent), which_(which), second_level_(kind_of(which).second_level) {
   setObjectName("dw_1");
   setFont(platform::ui::song_font(9));
   auto* box = new QGroupBox(this);
   box->setObjectName("gb_1");
-  box->setGeometry(second_level ? urect(32, 4, 1577, 796) : urect(32, 0, 1568, 792));
+  box->setGeometry(second_level_ ? urect(32, 4, 1577, 796) : urect(32, 0, 1568, 792));
   box->lower();
+  const auto field_name = [which](Column c) { return field_label(which, c); };
 
   // The lines top to bottom, each a label with its field.
-  const int line[4] = {second_level ? 56 : 52, second_level ? 188 : 180, second_level ? 320 : 308, second_level ? 448 : 436};
-  if (second_level) {
-    label(this, "fn1_t", "一级菜单：", line[0]);
+  const int line[4] = {second_level_ ? 56 : 52, second_level_ ? 188 : 180, second_level_ ? 320 : 308,
+                       second_level_ ? 448 : 436};
+  if (second_level_) {
+    label(this, "fn1_t", field_name(Column::fn1), line[0]);
     parent_ = new QLabel(QStringLiteral("text"), this);
     parent_->setObjectName("t_2");
     parent_->setTextFormat(Qt::PlainText);
     parent_->setGeometry(urect(421, line[0], 1065, 76));
     set_grey(parent_);
-    label(this, "t_1", "二级功能码：", line[1]);
-    fn2_ = code_edit("fn2");
-    fn2_->setGeometry(urect(421, line[1], 1065, 76));
+    label(this, "t_1", field_name(Column::fn2), line[1]);
+    text_edit("fn2", fn2_)->setGeometry(urect(421, line[1], 1065, 76));
   } else {
-    label(this, "t_1", "菜单类型：", line[0]);
+    label(this, "t_1", field_name(Column::fn2), line[0]);
     kind_ = new QComboBox(this);
     kind_->setObjectName("fn2");
     kind_->addItem(QStringLiteral("功能菜单"), QStringLiteral("!"));
     kind_->addItem(QStringLiteral("有子菜单"), QStringLiteral("+"));
     kind_->setGeometry(urect(421, line[0], 1065, 76));
     connect(kind_, &QComboBox::activated, this, [this](int index) {
-      row_.fn2 = platform::ui::from_screen(kind_->itemData(index).toString());
+      given_.fn2 = platform::ui::from_screen(kind_->itemData(index).toString());
       emit edit_changed();
     });
-    label(this, "fn1_t", "功能码：", line[1]);
-    fn1_ = code_edit("fn1");
-    fn1_->setGeometry(urect(421, line[1], 1065, 76));
+    label(this, "fn1_t", field_name(Column::fn1), line[1]);
+    text_edit("fn1", fn1_)->setGeometry(urect(421, line[1], 1065, 76));
   }
-  label(this, "menuitem_t", "菜单名称：", line[2]);
-  name_ = new QLineEdit(this);
-  name_->setObjectName("menuitem");
-  name_->setGeometry(urect(421, line[2], 1065, 76));
-  // The name has no length limit of its own; Qt's default one (32767) would
-  // cut a longer stored name at the first keystroke.
-  name_->setMaxLength(std::numeric_limits<int>::max());
-  platform::ui::refuse_characters(name_, platform::ui::control_characters());
-  connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    row_.menuitem = platform::ui::from_screen(text);
-    emit edit_changed();
-  });
+  label(this, "menuitem_t", field_name(Column::menuitem), line[2]);
+  text_edit("menuitem", name_)->setGeometry(urect(421, line[2], 1065, 76));
 
-  label(this, "progdata_t", "业务流程：", line[3]);
+  label(this, "progdata_t", field_name(Column::progdata), line[3]);
   flow_ = new QPlainTextEdit(this);
   flow_->setObjectName("progdata");
   flow_->setReadOnly(true);  // only the page-flow window changes the flow
@@ -98,38 +89,53 @@ menu_form::menu_form(bool second_level, QWidget* parent) : QWidget(parent), seco
   connect(button, &QPushButton::clicked, this, &menu_form::buttonclicked);
 
   // Tab order: menu type or code first, then the other code, name, flow.
-  if (kind_) setTabOrder(kind_, fn1_);
-  setTabOrder(second_level ? static_cast<QWidget*>(fn2_) : fn1_, name_);
-  setTabOrder(name_, flow_);
+  if (kind_) setTabOrder(kind_, fn1_.edit);
+  setTabOrder(second_level_ ? fn2_.edit : fn1_.edit, name_.edit);
+  setTabOrder(name_.edit, flow_);
   // Focus given to the form goes to its first field.
-  setFocusProxy(kind_ ? static_cast<QWidget*>(kind_) : fn2_);
+  setFocusProxy(kind_ ? static_cast<QWidget*>(kind_) : fn2_.edit);
   show_row();
 }
 
-QLineEdit* menu_form::code_edit(const char* name) {
-  // One character; typed letters become capitals.
+QLineEdit* menu_form::text_edit(const char* name, Field& field) {
+  // A code is one character, a letter put in becoming a capital. The name
+  // has no length limit of its own; Qt's default one (32767) would cut a
+  // longer stored name at the first keystroke. The filter alone decides
+  // what the edit takes: the edit's text is never set again behind it, which
+  // would clear its undo and leave Qt judging the next change against a
+  // text it never held.
   auto* edit = new QLineEdit(this);
   edit->setObjectName(name);
-  platform::ui::refuse_characters(edit, platform::ui::control_characters(), platform::ui::Holds::one_character);
-  const bool first = std::string_view(name) == "fn1";
-  connect(edit, &QLineEdit::textEdited, this, [this, edit, first](const QString& text) {
-    QString upper = text;
-    for (QChar& c : upper)
-      if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 'a' + 'A');
-    if (upper != text) edit->setText(upper);
-    (first ? row_.fn1 : row_.fn2) = platform::ui::from_screen(upper);
+  const bool code = std::string_view(name) != "menuitem";
+  if (!code) edit->setMaxLength(std::numeric_limits<int>::max());
+  platform::ui::refuse_characters(edit, platform::ui::control_characters(),
+                                  code ? platform::ui::Holds::one_capital : platform::ui::Holds::any_length);
+  field.edit = edit;
+  connect(edit, &QLineEdit::textEdited, this, [this, &field] {
+    field.touched = true;
     emit edit_changed();
   });
   return edit;
 }
 
+std::optional<QString> menu_form::typed(const Field& field, const platform::Nullable<std::string>& given) {
+  if (!field.edit || !field.touched) return std::nullopt;
+  const QString text = field.edit->text();
+  if (given && text == platform::ui::to_screen(*given)) return std::nullopt;
+  return text;
+}
+
+FormRow menu_form::row() const {
+  return {given_, typed(fn1_, given_.fn1), typed(fn2_, given_.fn2), typed(name_, given_.menuitem)};
+}
+
 void menu_form::set_row(const MenuItem& row) {
-  row_ = row;
+  given_ = row;
   show_row();
 }
 
 void menu_form::set_progdata(const std::string& flow) {
-  row_.progdata = flow;
+  given_.progdata = flow;
   flow_->setPlainText(platform::ui::to_screen(flow));
 }
 
@@ -138,11 +144,13 @@ void menu_form::set_parent_name(const std::string& name) {
 }
 
 void menu_form::show_row() {
-  if (kind_) kind_->setCurrentIndex(row_.fn2 ? kind_->findData(platform::ui::to_screen(*row_.fn2)) : -1);
-  if (fn1_) platform::ui::set_stored_text(fn1_, shown(row_.fn1));
-  if (fn2_) platform::ui::set_stored_text(fn2_, shown(row_.fn2));
-  platform::ui::set_stored_text(name_, shown(row_.menuitem));
-  flow_->setPlainText(shown(row_.progdata));
+  if (kind_) kind_->setCurrentIndex(given_.fn2 ? kind_->findData(platform::ui::to_screen(*given_.fn2)) : -1);
+  for (auto [field, value] : {std::pair{&fn1_, &given_.fn1}, {&fn2_, &given_.fn2}, {&name_, &given_.menuitem}}) {
+    if (!field->edit) continue;
+    platform::ui::set_stored_text(field->edit, shown(*value));
+    field->touched = false;
+  }
+  flow_->setPlainText(shown(given_.progdata));
 }
 
 }  // namespace wuqmenu

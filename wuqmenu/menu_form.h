@@ -2,12 +2,14 @@
 // The one-row form of a menu-item dialog (dw_menu_form for a first-level
 // item, dw_menu_form2 for a second-level one): the item's columns in the
 // list's order, shown as labelled fields, and the button "设置流程" (b_1).
-// The form keeps the row itself; a field the user never touched keeps the
-// value it was given, a missing value included. Focus given to the form
+// The form keeps the row it was given and the program's changes to it; the
+// code and name fields own what the user types. row() puts the two together:
+// a field the user never touched, or brought back to what it showed, keeps
+// the value it was given, a missing value included. Focus given to the form
 // goes to its first field.
 #include <QWidget>
 
-#include "wuqmenu/menu_list.h"
+#include "wuqmenu/menu_dialogs.h"
 
 class QComboBox;
 class QLabel;
@@ -20,10 +22,13 @@ class menu_form : public QWidget {
   Q_OBJECT
 
  public:
-  // `second_level` chooses dw_menu_form2; the widget's objectName is dw_1.
-  explicit menu_form(bool second_level, QWidget* parent = nullptr);
+  // The form of `which` (dw_menu_form2 for a second-level item); the
+  // widget's objectName is dw_1.
+  explicit menu_form(MenuDialog which, QWidget* parent = nullptr);
 
-  const MenuItem& row() const { return row_; }
+  // The row as OK hands it to the list (apply_form_row).
+  FormRow row() const;
+  const platform::Nullable<std::string>& progdata() const { return given_.progdata; }
   // Replaces the row and shows it; raises no edit_changed.
   void set_row(const MenuItem& row);
   // A new flow from the page-flow window; raises no edit_changed.
@@ -38,15 +43,22 @@ class menu_form : public QWidget {
   void buttonclicked();
 
  private:
-  QLineEdit* code_edit(const char* name);
+  struct Field {
+    QLineEdit* edit = nullptr;
+    bool touched = false;  // the user has changed it since the row was set
+  };
+  QLineEdit* text_edit(const char* name, Field& field);
+  // What the user left in `field`, where it no longer shows `given`.
+  static std::optional<QString> typed(const Field& field, const platform::Nullable<std::string>& given);
   void show_row();
 
+  MenuDialog which_;
   bool second_level_;
-  MenuItem row_;
+  MenuItem given_;
   QComboBox* kind_ = nullptr;      // fn2 of dw_menu_form
-  QLineEdit* fn1_ = nullptr;       // dw_menu_form only
-  QLineEdit* fn2_ = nullptr;       // dw_menu_form2 only
-  QLineEdit* name_;
+  Field fn1_;                      // dw_menu_form only
+  Field fn2_;                      // dw_menu_form2 only
+  Field name_;
   QPlainTextEdit* flow_;
   QLabel* parent_ = nullptr;       // t_2, dw_menu_form2 only
 };

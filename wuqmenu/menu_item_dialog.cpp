@@ -5,6 +5,7 @@
 #include "pageflow/w_setpd.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/message.h"
 #include "platform/ui/units.h"
 #include "wuqmenu/menu_form.h"
 
@@ -25,7 +26,7 @@ menu_item_dialog::menu_item_dialog(MenuDialog which, MenuList& list, QWidget* pa
   ok_->setObjectName("cb_1");
   ok_->setGeometry(urect(864, 856, 366, 96));
   ok_->setEnabled(false);
-  form_ = new menu_form(k.second_level, this);
+  form_ = new menu_form(which, this);
   form_->setGeometry(urect(18, 32, 1646, 812));
   setTabOrder(form_, ok_);
   setTabOrder(ok_, cancel);
@@ -44,7 +45,7 @@ menu_item_dialog::menu_item_dialog(MenuDialog which, MenuList& list, QWidget* pa
 }
 
 void menu_item_dialog::design_flow() {
-  pageflow::w_setpd window(form_->row().progdata, this);
+  pageflow::w_setpd window(form_->progdata(), this);
   if (window.exec() == QDialog::Accepted) {
     form_->set_progdata(window.flow());
     ok_->setEnabled(true);
@@ -54,7 +55,12 @@ void menu_item_dialog::design_flow() {
 }
 
 void menu_item_dialog::ok() {
-  apply_form_row(which_, list_, form_->row());
+  // A refused row leaves the dialog open, so that the user can mend it.
+  const QString refused = apply_form_row(which_, list_, form_->row());
+  if (!refused.isEmpty()) {
+    platform::ui::show_message(this, QStringLiteral("提示信息"), platform::ui::Icon::Stop, refused);
+    return;
+  }
   accept();
 }
 

@@ -30,6 +30,10 @@ std::string from_screen(const QString& text) {
   return codec::utf8_to_gbk(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
+std::string from_screen_keeping(const QString& text, std::string_view stored) {
+  return text == to_screen(stored) ? std::string(stored) : from_screen(text);
+}
+
 bool gbk_can_hold(const QString& text) {
   // Half a surrogate pair is no character; UTF-8 would make it "?", which GBK
   // holds.

@@ -28,6 +28,12 @@ QString to_screen_cell(std::string_view gbk);
 // cannot hold would otherwise arrive as '?'.
 std::string from_screen(const QString& text);
 
+// What a field hands back of the bytes it was set from: those bytes
+// themselves while it shows what they show (left alone, or changed and
+// brought back), else its text as GBK. A byte that is no GBK character shows
+// as '?' and must not come back as one from a field the user never changed.
+std::string from_screen_keeping(const QString& text, std::string_view stored);
+
 // True when every character of `text` has a GBK form; a surrogate without
 // its other half never has one.
 bool gbk_can_hold(const QString& text);

@@ -1,5 +1,7 @@
 #include "platform/ui/text_filter.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QValidator>
@@ -29,11 +31,13 @@ namespace {
 class RefusingValidator : public QValidator {
  public:
   RefusingValidator(QString forbidden, Holds holds, QLineEdit* edit)
-      : QValidator(edit), edit_(edit), forbidden_(std::move(forbidden)), holds_(holds), before_(edit->text()) {}
+      : QValidator(edit), edit_(edit), forbidden_(std::move(forbidden)), holds_(holds), before_(edit->text()) {
+    if (holds_ == Holds::one_capital) edit->installEventFilter(this);
+  }
 
   State validate(QString& input, int& pos) const override {
     if (input != before_ && !as_it_is_) {
-      if (holds_ == Holds::one_character) {
+      if (holds_ != Holds::any_length) {
         // Undo or redo leaves more to redo; a change of the user's own
         // leaves none.
         if (!edit_->isRedoAvailable() && !keep_one(input, pos)) return Invalid;
@@ -52,17 +56,43 @@ class RefusingValidator : public QValidator {
   // While set, texts are let through as they are (a stored text shown).
   void take_as_it_is(bool on) { as_it_is_ = on; }
 
+ protected:
+  // A letter typed into a capitals edit reaches it as a capital, so that it
+  // goes in as it stays: a text fixed after it went in leaves Qt nothing to
+  // undo. Keys with Ctrl, Alt or Meta are shortcuts, not text.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != edit_ || event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString capitals = capitals_of(key->text());
+    if (capitals == key->text()) return false;
+    QKeyEvent typed(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                    key->nativeModifiers(), capitals, key->isAutoRepeat(), static_cast<quint16>(key->count()), key->device());
+    // The edit and, should it pass the key on, its parents see the capital;
+    // the original key then goes no further.
+    QCoreApplication::sendEvent(edit_, &typed);
+    key->accept();
+    return true;
+  }
+
  private:
+  static QString capitals_of(QString text) {
+    for (QChar& c : text)
+      if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - u'a' + u'A');
+    return text;
+  }
+
   // A change replaces a stretch of the text it started from with what it
   // puts in; what is left of that text is the same on either side. An edit
   // that holds one character takes it only when nothing is left: then the
-  // first character put in that is not refused replaces the whole text. A
+  // first character put in that is not refused (made a capital where the
+  // edit holds capitals) replaces the whole text. A
   // change that only takes characters away keeps the first character of
   // what it leaves, as it is: from a stored text of three or more
   // characters a key must not leave two. False when nothing changes: Qt
   // then restores the text before it, unreported.
   bool keep_one(QString& input, int& pos) const {
-    if (input.isEmpty() || (is_one_character(input) && without_refused(input, forbidden_) == input)) return true;
+    if (input.isEmpty()) return true;
     // The cursor ends after what a change put in, so what follows it is the
     // end of the old text. Telling the stretch from the cursor keeps a paste
     // over the selection apart from one beside it: "21" over a selected "1"
@@ -89,7 +119,7 @@ class RefusingValidator : public QValidator {
     }
     if (head + tail > 0) return false;
     const QString kept = without_refused(input, forbidden_);
-    const QString first = first_character(kept);
+    const QString first = holds_ == Holds::one_capital ? capitals_of(first_character(kept)) : first_character(kept);
     if (first.isEmpty() || first == before_) return false;
     input = first;
     pos = static_cast<int>(first.size());

@@ -18,9 +18,17 @@ namespace platform::ui {
 // refused character, or one more than fits) leaves the edit as it was and is
 // not reported as an edit. A stored text of more characters (set_stored_text)
 // stays until a change; a change that only takes characters away keeps the
-// first character it leaves. Undo and redo bring back only texts the edit
-// has held, so the edit holds its stored text or at most one character.
-enum class Holds { any_length, one_character };
+// first character it leaves, as it is. Undo and redo bring back only texts
+// the edit has held, as they were, so the edit holds its stored text or at
+// most one character.
+//
+// one_capital is one_character where a letter a-z that the user puts in
+// (typed, pasted, dropped or committed by an input method) becomes a capital;
+// letters of a stored text, and those undo brings back, stay as they are. A
+// typed letter goes in as a capital, so Ctrl+Z takes it back like any other
+// key; a pasted one is fixed after it went in, and Qt keeps no undo across a
+// fix.
+enum class Holds { any_length, one_character, one_capital };
 
 // The characters kept out of every field whose text goes into the menu file:
 // the C0 controls and DEL. TAB separates the file's fields and CR and LF end

@@ -104,6 +104,29 @@ TEST(PageEditors, AStoredFieldLongerThanAnEditsDefaultLimitIsKeptWhole) {
   EXPECT_TRUE(out.at(0) == long_title + "y") << out.at(0).size() << " bytes";
 }
 
+// An edit keeps the bytes of the page shown last: a text typed after a new
+// page was set is compared with that page's field, a missing one being empty,
+// never with what an earlier page held.
+TEST(PageEditors, AFieldHandsBackTheBytesOfTheLastPageSet) {
+  // The last shows as "R?" too, from a byte of its own.
+  const strings later_pages[] = {{"T"}, {"T", ""}, {"T", "R?"}, {"T", "R\xFE"}};
+  for (const strings& later : later_pages) {
+    SCOPED_TRACE(testing::Message() << "later page " << &later - later_pages);
+    page_editor editor(4);
+    editor.of_setdata({"T\xCB", "R\xFF"});
+    strings out;
+    editor.of_getdata(out);
+    EXPECT_EQ(out, (strings{"T\xCB", "R\xFF"}));
+    editor.of_setdata(later);
+    auto* prompt = child<QLineEdit>(&editor, "sle_2");
+    prompt->selectAll();
+    pftest::type_text(prompt, "R?");
+    editor.finish_editing();
+    editor.of_getdata(out);
+    EXPECT_EQ(out.at(1), later.size() > 1 && later[1] == "R\xFE" ? "R\xFE" : "R?");
+  }
+}
+
 TEST(PageEditors, OnlyAUsersFinishedChangeSignals) {
   for (const Place& p : kPlaces) {
     SCOPED_TRACE(testing::Message() << "P" << p.type << " " << p.name);

@@ -8,6 +8,9 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "pageflow/dw_pdlist.h"
 #include "pageflow/page_editor.h"
@@ -405,6 +408,70 @@ TEST(PageFlowWindow, TheHighlightIsAlwaysExactlyThePageInHand) {
   click(window, "cb_4");  // the page the user sees marked
   click(window, "cb_1");
   EXPECT_EQ(window.flow(), "$\\a1\tA$\\a3\tC$\\a4\tD\tE");
+}
+
+// A hand-edited menu file can hold bytes that are no GBK character; an edit
+// shows each as '?'. A change to any field writes the whole page back, and a
+// field the user did not change (left alone, or changed and undone) must
+// hand back its bytes, not the '?'; a field the user changed hands back what
+// it shows.
+TEST(PageFlowWindow, AFieldTheUserDidNotChangeKeepsBytesThatAreNoCharacter) {
+  struct Page {
+    int type;
+    std::vector<const char*> edits;  // in field order
+  };
+  const Page pages[] = {{4, {"sle_1", "sle_2"}}, {5, {"sle_2", "sle_3", "sle_4"}}};
+  struct Odd {
+    const char* what;
+    std::string bytes;
+    QString shown;
+  };
+  // GBK reads 0x80 as the euro sign; it must come back as it went in all the
+  // same.
+  const Odd odds[] = {{"0xFF", "\xFF", "?"},
+                      {"0x80", "\x80", QString::fromUtf8("€")},
+                      {"a lead byte ending the field", "\xCB", "?"},
+                      {"a lead byte before a byte that cannot follow it", "\x81" "0", "?0"}};
+  enum class Act { left_alone, undone, changed };
+  const std::pair<Act, const char*> acts[] = {
+      {Act::left_alone, "left alone"}, {Act::undone, "changed and undone"}, {Act::changed, "changed"}};
+  const auto entry = [](int type, const std::vector<std::string>& fields) {
+    std::string text = "$\\a" + std::to_string(type);
+    for (const std::string& f : fields) text += "\t" + f;
+    return text;
+  };
+  for (const Page& page : pages) {
+    const std::string editor = "uo_" + std::to_string(page.type);
+    const std::size_t n = page.edits.size();
+    for (std::size_t odd = 0; odd < n; ++odd) {
+      const std::size_t other = (odd + 1) % n;  // the field the user changes for good
+      for (const Odd& o : odds) {
+        for (const auto& [act, what] : acts) {
+          SCOPED_TRACE(testing::Message() << "P" << page.type << ", field " << odd << " holding " << o.what << ", "
+                                          << what);
+          std::vector<std::string> fields;
+          for (std::size_t i = 0; i < n; ++i) fields.push_back(std::string(1, static_cast<char>('A' + i)));
+          const QString shown = QString::fromStdString(fields[odd]) + o.shown;
+          fields[odd] += o.bytes;
+          w_setpd window(entry(page.type, fields));
+          window.show();
+          std::vector<std::string> expected = fields;
+          QLineEdit* odd_edit = focus_end(window, editor.c_str(), page.edits[odd]);
+          ASSERT_EQ(odd_edit->text(), shown);
+          if (act != Act::left_alone) {
+            pftest::type_text(odd_edit, "z");
+            if (act == Act::undone) QTest::keyClick(odd_edit, Qt::Key_Z, Qt::ControlModifier);
+            if (act == Act::changed) expected[odd] = pftest::gbk((shown + "z").toUtf8().constData());
+            ASSERT_EQ(odd_edit->text(), act == Act::undone ? shown : shown + "z");
+          }
+          pftest::type_text(focus_end(window, editor.c_str(), page.edits[other]), "y");
+          expected[other] += "y";
+          click(window, "cb_1");
+          EXPECT_EQ(window.flow(), entry(page.type, expected));
+        }
+      }
+    }
+  }
 }
 
 TEST(PageFlowWindow, AHugePageIsListedCutAndWrittenBackWhole) {

@@ -9,11 +9,17 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableView>
 
+#include <memory>
+
 #include "platform/text.h"
+#include "platform/ui/message.h"
+#include "platform/ui/screen_text.h"
+#include "wuqmenu/menu_dialogs.h"
 #include "tests/pageflow/gui_helpers.h"
 #include "tests/support/simswitch.h"
 #include "tests/wuqmenu/window_rig.h"
@@ -100,6 +106,56 @@ std::string shows(const QWidget* field) {
     return list->currentText().toStdString() + (list->view()->isVisible() ? " [open]" : "");
   if (const auto* edit = qobject_cast<const QLineEdit*>(field)) return edit->text().toStdString();
   return "<no field>";
+}
+
+// One thing a user does to a field.
+using Step = std::function<void(QLineEdit*)>;
+Step keys(Qt::Key k, Qt::KeyboardModifiers m = {}) {
+  return [=](QLineEdit* e) { QTest::keyClick(e, k, m); };
+}
+Step put(const pftest::TextArrival& way, QString text) {
+  return [&way, text](QLineEdit* e) { way.put(e, text); };
+}
+const pftest::TextArrival &typed = pftest::kEveryArrival[0], &pasted = pftest::kTextArrivals[0],
+                          &dropped = pftest::kTextArrivals[1], &committed = pftest::kTextArrivals[2];
+const Step end = keys(Qt::Key_End), home = keys(Qt::Key_Home), right = keys(Qt::Key_Right),
+           back = keys(Qt::Key_Backspace), del = keys(Qt::Key_Delete), all = keys(Qt::Key_A, Qt::ControlModifier),
+           undo = [](QLineEdit* e) { QTest::keySequence(e, QKeySequence::Undo); },
+           redo = [](QLineEdit* e) { QTest::keySequence(e, QKeySequence::Redo); };
+
+// An entry of the field's context menu, which Qt lays out as Undo, Redo, a
+// line, Cut, Copy, Paste, Delete, a line and Select All; the entries' texts
+// are translated, so they are found by place. Paste takes `clipboard`.
+enum class MenuEntry { undo_it = 0, redo_it = 1, paste = 5, remove = 6 };
+Step from_menu(MenuEntry entry, const QString& clipboard = {}) {
+  return [=](QLineEdit* e) {
+    if (entry == MenuEntry::paste) QGuiApplication::clipboard()->setText(clipboard);
+    const std::unique_ptr<QMenu> menu(e->createStandardContextMenu());
+    const QList<QAction*> entries = menu->actions();
+    ASSERT_EQ(entries.size(), 9);
+    QAction* chosen = entries[static_cast<int>(entry)];
+    if (chosen->isEnabled()) chosen->trigger();
+  };
+}
+
+// A menu around one code and one name: a first-level item's fn1, or the
+// fn2 of a second-level item under a "+" item.
+std::string menu_with_code(bool second, const std::string& code, const std::string& name) {
+  return kHeadingLine + (second ? line("A", "+", "top", "") + line("A", code.c_str(), name, "")
+                               : line(code.c_str(), "!", name, ""));
+}
+
+// Opens the edit dialog on that item and runs `act` on its code field, the
+// keyboard in it; then OK, or Cancel while every change was refused and OK
+// is still off.
+void edit_code(WindowRig& rig, bool second, const std::function<void(QWidget*, QLineEdit*)>& act) {
+  make_row_current(rig, second ? 2 : 1);
+  through(rig, "cb_2", [&](QWidget* d) {
+    auto* code = child<QLineEdit>(d, second ? "fn2" : "fn1");
+    code->setFocus();
+    act(d, code);
+    click(d, ok_enabled(d) ? "cb_1" : "cb_2");
+  });
 }
 
 }  // namespace
@@ -315,20 +371,6 @@ TEST(MenuDialogs, ACodeFieldHoldsItsStoredValueOrOneCharacterWhateverUndoBrings)
   // A hand-edited file gives each level's code two or three characters.
   // Whatever keys, pastes, undo and redo do, the field holds that value or
   // one character, and OK stores exactly what it shows.
-  using Step = std::function<void(QLineEdit*)>;
-  const auto keys = [](Qt::Key k, Qt::KeyboardModifiers m = {}) -> Step {
-    return [=](QLineEdit* e) { QTest::keyClick(e, k, m); };
-  };
-  const auto put = [](const pftest::TextArrival& way, QString text) -> Step {
-    return [&way, text](QLineEdit* e) { way.put(e, text); };
-  };
-  const pftest::TextArrival &typed = pftest::kEveryArrival[0], &pasted = pftest::kTextArrivals[0],
-                            &committed = pftest::kTextArrivals[2];
-  const Step end = keys(Qt::Key_End), home = keys(Qt::Key_Home), right = keys(Qt::Key_Right),
-             back = keys(Qt::Key_Backspace),
-             del = keys(Qt::Key_Delete), all = keys(Qt::Key_A, Qt::ControlModifier),
-             undo = [](QLineEdit* e) { QTest::keySequence(e, QKeySequence::Undo); },
-             redo = [](QLineEdit* e) { QTest::keySequence(e, QKeySequence::Redo); };
   const Step typed_c = put(typed, "c"), typed_d = put(typed, "d"), emoji = put(pasted, QString::fromUtf8("😀"));
   struct Case {
     const char* what;
@@ -354,24 +396,230 @@ TEST(MenuDialogs, ACodeFieldHoldsItsStoredValueOrOneCharacterWhateverUndoBrings)
       {"Delete in the middle of three", {home, right, del}, "A", "ABC"},
       {"Delete at the start of three", {home, del}, "B", "ABC"},
       {"BackSpace in three, undo, redo, then a letter", {end, back, undo, redo, typed_c}, "A", "ABC"},
+      // What follows the cursor is the end of the text before the change:
+      // the letter typed at the start is put in beside the code.
+      {"Home, then the first letter again", {home, put(typed, "A")}, "AB"},
   };
   for (const bool second : {false, true})
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << c.what << (second ? ", fn2" : ", fn1"));
-      const std::string first = second ? line("A", "+", "top", "") : line(c.stored, "!", "fun", "");
-      const auto item = [&](const char* code) { return second ? line("A", code, "sub", "") : ""; };
-      WindowRig rig(kHeadingLine + first + item(c.stored));
-      make_row_current(rig, second ? 2 : 1);
-      through(rig, "cb_2", [&](QWidget* d) {
-        auto* code = child<QLineEdit>(d, second ? "fn2" : "fn1");
+      WindowRig rig(menu_with_code(second, c.stored, "n"));
+      edit_code(rig, second, [&](QWidget*, QLineEdit* code) {
         EXPECT_EQ(code->text(), c.stored);
-        code->setFocus();
         for (const Step& step : c.steps) step(code);
         EXPECT_EQ(code->text(), c.shows);
-        click(d, "cb_1");
       });
-      EXPECT_EQ(rig.file(), kHeadingLine + (second ? first + item(c.shows) : line(c.shows, "!", "fun", "")));
+      EXPECT_EQ(rig.file(), menu_with_code(second, c.shows, "n"));
     }
+}
+
+TEST(MenuDialogs, AStoredCodeWithSmallLettersStaysAsStoredUntilTheUserChangesIt) {
+  // A hand-edited code may hold small letters, which may matter to the
+  // switch and the terminals. A letter the user puts in becomes a capital;
+  // whatever undo and redo bring back, the field holds the stored code as it
+  // is or one character, and OK stores exactly what it shows. Each step is
+  // checked with what the field shows after it.
+  struct Checked {
+    Step step;
+    const char* shows;
+  };
+  struct Case {
+    const char* what;
+    const char* stored;
+    std::vector<Checked> steps;
+  };
+  const Case cases[] = {
+      {"BackSpace, undo, then keys and pastes",
+       "1a",
+       {{end, "1a"},
+        {back, "1"},
+        {undo, "1a"},
+        {put(typed, "xyz"), "1a"},
+        {put(pasted, "Q\tR"), "1a"},
+        {put(pasted, QString::fromUtf8("😀")), "1a"},
+        {put(pasted, QString(QChar(0x01))), "1a"},
+        {put(pasted, QString::fromUtf8("中")), "1a"},
+        {put(dropped, "q"), "1a"},
+        {put(committed, "q"), "1a"}}},
+      {"a digit over it all, undo", "ab", {{all, "ab"}, {put(typed, "1"), "1"}, {undo, "ab"}}},
+      {"a letter over it all, undo and redo again and again",
+       "aB",
+       {{all, "aB"},
+        {put(typed, "k"), "K"},
+        {undo, "aB"},
+        {redo, "K"},
+        {undo, "aB"},
+        {redo, "K"},
+        {undo, "aB"},
+        {end, "aB"},
+        {put(typed, "z"), "aB"}}},
+      {"the same text committed over it, then an empty drop",
+       "Ab",
+       {{all, "Ab"}, {put(committed, "Ab"), "Ab"}, {end, "Ab"}, {put(dropped, ""), "Ab"}, {put(typed, "c"), "Ab"}}},
+      {"the context menu's Delete, Undo, Redo and Paste",
+       "1a",
+       {{all, "1a"},
+        {from_menu(MenuEntry::remove), ""},
+        {from_menu(MenuEntry::undo_it), "1a"},
+        {from_menu(MenuEntry::redo_it), ""},
+        {from_menu(MenuEntry::undo_it), "1a"},
+        {all, "1a"},
+        {from_menu(MenuEntry::paste, "w"), "W"}}},
+      {"Delete at the start leaves the stored letter as it is", "1a", {{home, "1a"}, {del, "a"}}},
+      {"letters pasted, dropped or committed become capitals",
+       "ab",
+       {{all, "ab"}, {put(pasted, "cd"), "C"}, {back, ""}, {put(dropped, "e"), "E"}, {all, "E"},
+        {put(committed, "f"), "F"}}},
+      {"a stored capital code: a typed letter is undone like a digit",
+       "AB",
+       {{all, "AB"}, {put(typed, "k"), "K"}, {undo, "AB"}, {all, "AB"}, {put(typed, "2"), "2"}, {undo, "AB"}}},
+  };
+  for (const bool second : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << (second ? ", fn2" : ", fn1"));
+      WindowRig rig(menu_with_code(second, c.stored, "n"));
+      std::string shows = "<not opened>";
+      edit_code(rig, second, [&](QWidget* d, QLineEdit* code) {
+        EXPECT_EQ(code->text(), c.stored);
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+          c.steps[i].step(code);
+          EXPECT_EQ(code->text(), c.steps[i].shows) << "after step " << i + 1;
+        }
+        shows = code->text().toStdString();
+        EXPECT_TRUE(ok_enabled(d));
+      });
+      EXPECT_EQ(rig.file(), menu_with_code(second, shows, "n"));
+    }
+}
+
+TEST(MenuDialogs, AFieldThatShowsWhatItShowedAtOpenKeepsItsStoredBytes) {
+  // Bytes that are no GBK character (a name cut by hand inside a character
+  // leaves a lone lead byte) show as "?". A field left alone, or edited and
+  // brought back, keeps them; a field the user changed stores what it shows.
+  const std::string name = gbk("送餐服务") + "\xCB";
+  struct Case {
+    const char* what;
+    std::string code, name;
+    const char* field;  // acted on: "code" or "menuitem"
+    std::vector<Step> steps;
+    std::string stored_code, stored_name;  // what OK stores
+  };
+  const Case cases[] = {
+      {"a name ending in a lone lead byte: a letter, undo", "A", name, "menuitem", {end, put(typed, "x"), undo}, "A", name},
+      {"the same name changed", "A", name, "menuitem", {end, put(typed, "x")}, "A", gbk("送餐服务?x")},
+      {"0x80 in a name: BackSpace, undo", "A", "\x80n", "menuitem", {end, back, undo}, "A", "\x80n"},
+      {"0xFF in a name left alone while the code changes", "A", "a\xFF" "b", "code", {all, put(typed, "q")}, "Q",
+       "a\xFF" "b"},
+      {"a code 0xFF: BackSpace, undo", "\xFF", "n", "code", {end, back, undo}, "\xFF", "n"},
+      {"a code 0x80: a digit over it, undo", "\x80", "n", "code", {all, put(typed, "1"), undo}, "\x80", "n"},
+      {"a code that is a lone lead byte: Delete, undo, redo, undo", "\xCB", "n", "code",
+       {home, del, undo, redo, undo}, "\xCB", "n"},
+      {"a code of two with 0xFF: a letter over it", "\xFF" "a", "n", "code", {all, put(typed, "b")}, "B", "n"},
+  };
+  for (const bool second : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << (second ? ", fn2" : ", fn1"));
+      WindowRig rig(menu_with_code(second, c.code, c.name));
+      edit_code(rig, second, [&](QWidget* d, QLineEdit* code) {
+        QLineEdit* edit = std::string_view(c.field) == "code" ? code : child<QLineEdit>(d, c.field);
+        pftest::at_end(edit);
+        for (const Step& step : c.steps) step(edit);
+        EXPECT_TRUE(ok_enabled(d));
+      });
+      EXPECT_EQ(rig.file(), menu_with_code(second, c.stored_code, c.stored_name));
+    }
+}
+
+TEST(MenuDialogs, OkRefusesAValueThatWouldSplitALineOrThatGbkCannotHold) {
+  // Below the widgets, where a dialog's OK puts its row into the list: a
+  // value given to the form or left in a field by the user, in each column.
+  MenuList list;
+  list.append({null, "A", "+", "top", null});
+  list.append({null, "A", "1", "sub", "$\\a1\tT"});
+  list.set_current_row(1);
+  const std::vector<MenuItem> before = {*list.item(1), *list.item(2)};
+  struct Change {
+    Column column;
+    bool by_user;
+  };
+  const Change changes[] = {{Column::fn1, false}, {Column::fn2, false}, {Column::menuitem, false},
+                            {Column::progdata, false}, {Column::fn1, true}, {Column::fn2, true},
+                            {Column::menuitem, true}};
+  // The value given to the form, or the text the user left in its field.
+  const auto change = [](FormRow& row, Change c, const QString& text) {
+    const auto pick = [&](auto& fn1, auto& fn2, auto& menuitem) -> auto& {
+      return c.column == Column::fn1 ? fn1 : c.column == Column::fn2 ? fn2 : menuitem;
+    };
+    if (c.by_user)
+      pick(row.fn1, row.fn2, row.menuitem) = text;
+    else
+      (c.column == Column::progdata ? row.given.progdata : pick(row.given.fn1, row.given.fn2, row.given.menuitem)) =
+          platform::ui::from_screen(text);
+  };
+  struct Bad {
+    const char* what;
+    QString text;
+    bool in_flow;  // a page flow holds it
+  };
+  const Bad bads[] = {{"TAB", "a\tb", true},
+                      {"CR", "a\rb", false},
+                      {"LF", "a\nb", false},
+                      {"an emoji", QString::fromUtf8("a😀"), true},
+                      {"half a pair", QString("a") + QChar(0xD83D), true}};
+  for (const MenuDialog which : {MenuDialog::w_editmenu, MenuDialog::w_addmenu1})
+    for (const Bad& bad : bads)
+      for (const Change c : changes) {
+        const bool unholdable = bad.text.contains(QChar(0xD83D));
+        // A text the file's encoding cannot hold comes only from the user.
+        if (unholdable && !c.by_user) continue;
+        SCOPED_TRACE(testing::Message() << bad.what << " in column " << static_cast<int>(c.column)
+                                        << (c.by_user ? " typed" : " given"));
+        FormRow row{form_row_at_open(which, list), {}, {}, {}};
+        change(row, c, bad.text);
+        platform::ui::MessageRecorder unused;
+        const QString refused = apply_form_row(which, list, row);
+        const bool allowed = c.column == Column::progdata && bad.in_flow;
+        if (allowed) {
+          EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
+          // Back to the list as it was, for the next case.
+          while (list.row_count() > 2) list.delete_row(list.row_count());
+          ASSERT_EQ(list.set_item(1, before[0]), 1);
+          list.set_current_row(1);
+          continue;
+        }
+        EXPECT_TRUE(refused.contains("“" + field_label(which, c.column) + "”")) << refused.toStdString();
+        ASSERT_EQ(list.row_count(), 2);
+        EXPECT_EQ(*list.item(1), before[0]);
+        EXPECT_EQ(*list.item(2), before[1]);
+        EXPECT_EQ(list.current_row(), 1);
+      }
+}
+
+TEST(MenuDialogs, ARefusedRowKeepsTheDialogOpenAndTheFileAsItWas) {
+  // A name with a TAB, which no file could have given, put into the list
+  // behind the dialogs' back: OK says which field and leaves the dialog
+  // open; after Cancel the save refuses to write it and names the item.
+  WindowRig rig(kMenu);
+  ASSERT_EQ(rig.win->menu_list().set(3, Column::menuitem, std::string("a\tb")), 1);
+  const MenuItem before = *rig.win->menu_list().item(3);
+  make_row_current(rig, 3);
+  through(rig, "cb_2", [&](QWidget* d) {
+    on_next_dialog([](QWidget* flow) { click(flow, "cb_2"); });  // back from the page flow, OK is on
+    click(d, "b_1");
+    click(d, "cb_1");
+    ASSERT_EQ(rig.messages.shown().size(), 1u);
+    const platform::ui::ShownMessage& shown = rig.messages.shown()[0];
+    EXPECT_EQ(shown.title, QString::fromUtf8("提示信息"));
+    EXPECT_EQ(shown.icon, platform::ui::Icon::Stop);
+    EXPECT_TRUE(shown.text.contains(QString::fromUtf8("“菜单名称”"))) << shown.text.toStdString();
+    EXPECT_TRUE(d->isVisible());
+    click(d, "cb_2");
+  });
+  EXPECT_EQ(*rig.win->menu_list().item(3), before);
+  EXPECT_EQ(rig.win->menu_list().current_row(), 3);
+  EXPECT_EQ(rig.file(), kMenu);
+  ASSERT_EQ(rig.messages.shown().size(), 2u);
+  EXPECT_TRUE(rig.messages.shown()[1].text.contains(QString::fromUtf8("第 3 项"))) << rig.messages.shown()[1].text.toStdString();
 }
 
 TEST(MenuDialogs, StoredControlCharactersStayWhileTheirFieldIsLeftAlone) {

@@ -21,6 +21,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "tests/wuqmenu/disk_rig.h"
 #include "tests/wuqmenu/file_size_limit.h"
@@ -236,6 +238,65 @@ TEST(MenuFile, FullDiskFailsTheSaveAndKeepsTheOldFile) {
     disk.empty();
     ASSERT_EQ(file.save(list).status, FileResult::ok);
     EXPECT_EQ(read_file(path), old + "\tB\t!\tnew\t\r\n");
+  }
+}
+
+// A TAB, CR or LF in a value would read back as other items or shift the
+// line's fields: the save fails before anything is written, naming the item
+// by its row and the column by its heading, and saves once the value is
+// gone. The page flow's TABs are its own and are saved.
+TEST(MenuFile, ValueThatWouldSplitItsLineFailsTheSaveAndNamesIt) {
+  struct Field {
+    N MenuItem::*member;
+    const char* name;
+    std::size_t index;  // in the line
+  };
+  const Field fields[] = {{&MenuItem::seq, "序号", 0},
+                          {&MenuItem::fn1, "功能码1", 1},
+                          {&MenuItem::fn2, "功能码2", 2},
+                          {&MenuItem::menuitem, "菜单栏名称", 3},
+                          {&MenuItem::progdata, "业务流程数据", 4}};
+  const std::string old = kHeading + "\tA\t!\ta\t\r\n\tB\t!\tb\t\r\n\tC\t!\tc\t\r\n";
+  const auto with_third = [&](std::size_t index, const std::string& value) {
+    std::vector<std::string> line = {"", "C", "!", "c", ""};
+    line[index] = value;
+    return kHeading + "\tA\t!\ta\t\r\n\tB\t!\tb\t\r\n" + line[0] + '\t' + line[1] + '\t' + line[2] + '\t' + line[3] +
+           '\t' + line[4] + "\r\n";
+  };
+  for (const Field& f : fields) {
+    for (const auto& [splitter, label] : {std::pair{'\t', "TAB"}, std::pair{'\r', "CR"}, std::pair{'\n', "LF"}}) {
+      SCOPED_TRACE(std::string(f.name) + " with " + label);
+      QTemporaryDir dir;
+      const QByteArray path = menu_in(dir.path());
+      write_file(path, old);
+      MenuFile file(folder_of(path));
+      MenuList list;
+      ASSERT_EQ(file.load(list).status, FileResult::ok);
+      MenuItem item = *list.item(3);
+      item.*f.member = std::string("x") + splitter + "y";
+      ASSERT_EQ(list.set_item(3, item), 1);
+
+      const FileResult saved = file.save(list);
+      if (f.member == &MenuItem::progdata && splitter == '\t') {
+        EXPECT_EQ(saved.status, FileResult::ok) << saved.reason.toStdString();
+        EXPECT_EQ(read_file(path), with_third(f.index, "x\ty"));
+        MenuList again;
+        ASSERT_EQ(file.load(again).status, FileResult::ok);
+        EXPECT_EQ(again.get(3, Column::progdata), N("x\ty"));
+        continue;
+      }
+      EXPECT_EQ(saved.status, FileResult::failed);
+      EXPECT_EQ(saved.reason.toStdString(),
+                std::string("第 3 项的") + f.name +
+                    (f.member == &MenuItem::progdata ? "含有回车或换行" : "含有制表符、回车或换行"));
+      EXPECT_EQ(read_file(path), old);
+      EXPECT_EQ(files_in(dir.path()), QStringList{"wuq_Menu.txt"});  // no temporary file left
+
+      item.*f.member = "xy";
+      ASSERT_EQ(list.set_item(3, item), 1);
+      EXPECT_EQ(file.save(list).status, FileResult::ok);
+      EXPECT_EQ(read_file(path), with_third(f.index, "xy"));
+    }
   }
 }
 

@@ -405,13 +405,14 @@ int pixels_apart(const QImage& a, const QImage& b) {
   return apart;
 }
 
-// After a scroll the list's rows on the screen are what a full repaint of
-// them shows, whether the list carries the keyboard's mark (no row picked)
-// or not.
+// After a scroll, down or sideways, the list's rows on the screen are what a
+// full repaint of them shows, whether the list carries the keyboard's mark
+// (no row picked) or not.
 TEST(MainWindow, AScrolledListShowsWhatAFullRepaintShows) {
   struct Scroll {
     const char* what;
     void (*act)(QTableView*);
+    Qt::Orientation moves;  // the scroll bar the scroll moves
   };
   const Scroll scrolls[] = {
       {"three wheel notches down",
@@ -424,12 +425,32 @@ TEST(MainWindow, AScrolledListShowsWhatAFullRepaintShows) {
            QApplication::sendEvent(area, &wheel);
            paint_pending();  // each notch drawn before the next, as a hand turns it
          }
-       }},
+       },
+       Qt::Vertical},
       {"the scroll bar clicked below its handle",
        [](QTableView* view) {
          QScrollBar* bar = view->verticalScrollBar();
          QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() * 3 / 4));
-       }},
+       },
+       Qt::Vertical},
+      {"a column wider than the list, then one sideways wheel step",
+       [](QTableView* view) {
+         QScrollBar* bar = view->horizontalScrollBar();
+         const int range_before = bar->maximum();
+         view->setColumnWidth(view->model()->columnCount() - 1, view->viewport()->width() * 2);
+         // The view takes in a new column width on a later turn of its event
+         // loop; the step must find the list laid out and drawn as it is.
+         ASSERT_TRUE(wuqtest::pump_until([&] { return bar->maximum() != range_before; }, 5000));
+         ASSERT_EQ(bar->value(), 0);
+         paint_pending();
+         // A wheel tilted to the right: a sideways angle and none down.
+         QWidget* area = view->viewport();
+         const QPointF at(area->width() / 2, area->height() / 2);
+         QWheelEvent wheel(at, area->mapToGlobal(at), {}, QPoint(-120, 0), Qt::NoButton, Qt::NoModifier,
+                           Qt::NoScrollPhase, false);
+         QApplication::sendEvent(area, &wheel);
+       },
+       Qt::Horizontal},
   };
   for (const bool picked : {false, true})
     for (const Scroll& scroll : scrolls) {
@@ -443,8 +464,12 @@ TEST(MainWindow, AScrolledListShowsWhatAFullRepaintShows) {
         ASSERT_NO_FATAL_FAILURE(tab_into_list(rig));
       QWidget* rows = view->viewport();
       EXPECT_EQ(pixels_apart(on_screen(rows), repainted(rows)), 0) << "before the scroll";
-      scroll.act(view);
-      ASSERT_GT(view->verticalScrollBar()->value(), 0);
+      ASSERT_NO_FATAL_FAILURE(scroll.act(view));
+      const bool down = scroll.moves == Qt::Vertical;
+      ASSERT_GT((down ? view->verticalScrollBar() : view->horizontalScrollBar())->value(), 0);
+      // One way only: a sideways step that also moved the rows down would be
+      // drawn as a scroll down is, and hide how a sideways one alone is drawn.
+      ASSERT_EQ((down ? view->horizontalScrollBar() : view->verticalScrollBar())->value(), 0);
       EXPECT_EQ(pixels_apart(on_screen(rows), repainted(rows)), 0);
       EXPECT_EQ(rig.win->menu_list().current_row(), picked ? 1 : 0);
     }
