@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -208,28 +209,14 @@ QString column_name(const MenuList& list, Column column) {
   return {};
 }
 
-// Why the list cannot be written as it stands: the first value that would
-// split its item's line, named by its row and column; empty when every
-// value fits.
-QString value_splitting_a_line(const MenuList& list) {
-  static constexpr std::pair<Column, platform::Nullable<std::string> MenuItem::*> columns[] = {
-      {Column::seq, &MenuItem::seq},
-      {Column::fn1, &MenuItem::fn1},
-      {Column::fn2, &MenuItem::fn2},
-      {Column::menuitem, &MenuItem::menuitem},
-      {Column::progdata, &MenuItem::progdata}};
-  for (long r = 1; r <= list.row_count(); ++r) {
-    const MenuItem& item = *list.item(r);
-    for (const auto& [column, member] : columns) {
-      const platform::Nullable<std::string>& value = item.*member;
-      if (!value || !splits_line(column, *value)) continue;
-      return QStringLiteral("第 %1 项的%2%3")
-          .arg(r)
-          .arg(column_name(list, column), column == Column::progdata ? QStringLiteral("含有回车或换行")
-                                                                     : QStringLiteral("含有制表符、回车或换行"));
-    }
-  }
-  return {};
+// Why the list cannot be written as it stands: the value at `place` would
+// split its item's line.
+QString splitting_value(const MenuList& list, const ValuePlace& place) {
+  return QStringLiteral("第 %1 项的%2%3")
+      .arg(place.row)
+      .arg(column_name(list, place.column), place.column == Column::progdata
+                                                ? QStringLiteral("含有回车或换行")
+                                                : QStringLiteral("含有制表符、回车或换行"));
 }
 
 }  // namespace
@@ -351,7 +338,7 @@ std::vector<MenuItem> parse_menu_text(std::string_view text) {
   return items;
 }
 
-std::string menu_text(const MenuList& list) {
+std::string menu_text(const MenuList& list, std::optional<ValuePlace>* split) {
   const auto size = [](const platform::Nullable<std::string>& v) { return v ? v->size() : 0; };
   std::size_t total = menu_file_heading.size() + 2;
   for (long r = 1; r <= list.row_count(); ++r) {
@@ -373,10 +360,37 @@ std::string menu_text(const MenuList& list) {
         break;
       }
     }
+    const std::size_t line_at = text.size();
+    std::size_t flow_at = std::string::npos;  // where progdata begins, when written
     append_field(text, item.seq);
     for (int c = 1; c < fields; ++c) {
       text += '\t';
+      if (c == 4) flow_at = text.size();
       append_field(text, *columns[c - 1]);
+    }
+    // The line as written may hold no line end, and TABs before the flow
+    // only as separators: exactly when no value splits it (splits_line).
+    // Looked at whole, while its bytes are at hand, as a look at each value
+    // on its own would cost a save several times as much; only a line that
+    // fails is looked at value by value, to name the value.
+    const std::string_view line = std::string_view(text).substr(line_at);
+    const std::string_view before_flow = line.substr(0, flow_at == std::string::npos ? line.size() : flow_at - line_at);
+    const bool whole = std::memchr(line.data(), '\n', line.size()) == nullptr &&
+                       std::memchr(line.data(), '\r', line.size()) == nullptr &&
+                       std::count(before_flow.begin(), before_flow.end(), '\t') == fields - 1;
+    if (!whole) {
+      const platform::Nullable<std::string>* values[] = {&item.seq, &item.fn1, &item.fn2, &item.menuitem,
+                                                         &item.progdata};
+      if (split) {
+        *split = ValuePlace{r, Column::seq};
+        for (int c = 0; c < 5; ++c) {
+          if (*values[c] && splits_line(static_cast<Column>(c), **values[c])) {
+            *split = ValuePlace{r, static_cast<Column>(c)};
+            break;
+          }
+        }
+      }
+      return {};
     }
     text += "\r\n";
   }
@@ -440,7 +454,9 @@ FileResult MenuFile::save(const MenuList& list) {
   // items or shift the line's fields. Looked at before the disk is touched:
   // the list, not the file, is at fault, and nothing remembered of the file
   // changes, so the next save with the value gone writes as any other.
-  if (const QString split = value_splitting_a_line(list); !split.isEmpty()) return {FileResult::failed, split};
+  std::optional<ValuePlace> split;
+  const std::string text = menu_text(list, &split);
+  if (split) return {FileResult::failed, splitting_value(list, *split)};
   if (const QString changed = changed_on_disk(); !changed.isEmpty()) return {FileResult::refused, changed};
 
   const Place target = save_target(dir_);
@@ -453,7 +469,6 @@ FileResult MenuFile::save(const MenuList& list) {
   if (replaces && ::faccessat(target.dir, name, W_OK, AT_EACCESS) != 0) {
     return {FileResult::failed, system_reason(errno)};
   }
-  const std::string text = menu_text(list);
 
   // Until its bits are the old file's, the new file is this process's alone.
   std::string temp;

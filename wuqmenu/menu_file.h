@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -174,6 +175,14 @@ bool splits_line(Column column, std::string_view value);
 // The line layout on its own (the file and its benchmarks).
 std::vector<MenuItem> parse_menu_text(std::string_view text);  // the whole file
 MenuItem parse_menu_line(std::string_view line);
-std::string menu_text(const MenuList& list);  // the whole file
+// Where a value stands in the list: its row, from 1, and its column.
+struct ValuePlace {
+  long row = 0;
+  Column column = Column::seq;
+};
+// The whole file. A value that would split its line (splits_line) stops it:
+// the text is then empty (a file holds at least its heading), and `split`,
+// when given, says where the first such value stands.
+std::string menu_text(const MenuList& list, std::optional<ValuePlace>* split = nullptr);
 
 }  // namespace wuqmenu
