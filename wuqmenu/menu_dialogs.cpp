@@ -80,17 +80,17 @@ QString apply_form_row(MenuDialog which, MenuList& list, const FormRow& form) {
   const struct {
     Column column;
     platform::Nullable<std::string>& value;
-    const std::optional<QString>& typed;
-  } fields[] = {{Column::fn2, row.fn2, form.fn2},
-                {Column::fn1, row.fn1, form.fn1},
-                {Column::menuitem, row.menuitem, form.menuitem},
-                {Column::progdata, row.progdata, std::nullopt}};
+    const std::optional<QString>* typed;  // nullptr: no field the user types into
+  } fields[] = {{Column::fn2, row.fn2, &form.fn2},
+                {Column::fn1, row.fn1, &form.fn1},
+                {Column::menuitem, row.menuitem, &form.menuitem},
+                {Column::progdata, row.progdata, nullptr}};
   for (const auto& f : fields) {
     const QString name = field_label(which, f.column);
-    if (f.typed) {
-      if (!platform::ui::gbk_can_hold(*f.typed))
+    if (f.typed && *f.typed) {
+      if (!platform::ui::gbk_can_hold(**f.typed))
         return QStringLiteral("“%1”中有菜单文件的编码（GBK）没有的字符，不能保存。").arg(name);
-      f.value = platform::ui::from_screen(*f.typed);
+      f.value = platform::ui::from_screen(**f.typed);
     }
     if (f.value && splits_line(f.column, *f.value))
       return f.column == Column::progdata

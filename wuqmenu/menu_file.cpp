@@ -351,11 +351,13 @@ std::string menu_text(const MenuList& list, std::optional<ValuePlace>* split) {
   text += "\r\n";
   for (long r = 1; r <= list.row_count(); ++r) {
     const MenuItem& item = *list.item(r);
-    const platform::Nullable<std::string>* columns[] = {&item.fn1, &item.fn2, &item.menuitem, &item.progdata};
+    // By Column: seq, fn1, fn2, menuitem, progdata.
+    const platform::Nullable<std::string>* values[] = {&item.seq, &item.fn1, &item.fn2, &item.menuitem,
+                                                       &item.progdata};
     // As many fields as the line held when read, and more only for a value.
     int fields = std::clamp(item.fields, 1, 5);
     for (int c = 4; c >= fields; --c) {
-      if (*columns[c - 1]) {
+      if (*values[c]) {
         fields = c + 1;
         break;
       }
@@ -366,7 +368,7 @@ std::string menu_text(const MenuList& list, std::optional<ValuePlace>* split) {
     for (int c = 1; c < fields; ++c) {
       text += '\t';
       if (c == 4) flow_at = text.size();
-      append_field(text, *columns[c - 1]);
+      append_field(text, *values[c]);
     }
     // The line as written may hold no line end, and TABs before the flow
     // only as separators: exactly when no value splits it (splits_line).
@@ -379,8 +381,6 @@ std::string menu_text(const MenuList& list, std::optional<ValuePlace>* split) {
                        std::memchr(line.data(), '\r', line.size()) == nullptr &&
                        std::count(before_flow.begin(), before_flow.end(), '\t') == fields - 1;
     if (!whole) {
-      const platform::Nullable<std::string>* values[] = {&item.seq, &item.fn1, &item.fn2, &item.menuitem,
-                                                         &item.progdata};
       if (split) {
         *split = ValuePlace{r, Column::seq};
         for (int c = 0; c < 5; ++c) {

@@ -39,29 +39,28 @@ void set_grey(QWidget* w) {
 }  // namespace
 
 menu_form::menu_form(MenuDialog which, QWidget* parent)
-    : QWidget(parent), which_(which), second_level_(kind_of(which).second_level) {
+    : QWidget(parent), second_level_(kind_of(which).second_level) {
   setObjectName("dw_1");
   setFont(platform::ui::song_font(9));
   auto* box = new QGroupBox(this);
   box->setObjectName("gb_1");
   box->setGeometry(second_level_ ? urect(32, 4, 1577, 796) : urect(32, 0, 1568, 792));
   box->lower();
-  const auto field_name = [which](Column c) { return field_label(which, c); };
 
   // The lines top to bottom, each a label with its field.
   const int line[4] = {second_level_ ? 56 : 52, second_level_ ? 188 : 180, second_level_ ? 320 : 308,
                        second_level_ ? 448 : 436};
   if (second_level_) {
-    label(this, "fn1_t", field_name(Column::fn1), line[0]);
+    label(this, "fn1_t", field_label(which, Column::fn1), line[0]);
     parent_ = new QLabel(QStringLiteral("text"), this);
     parent_->setObjectName("t_2");
     parent_->setTextFormat(Qt::PlainText);
     parent_->setGeometry(urect(421, line[0], 1065, 76));
     set_grey(parent_);
-    label(this, "t_1", field_name(Column::fn2), line[1]);
+    label(this, "t_1", field_label(which, Column::fn2), line[1]);
     text_edit("fn2", fn2_)->setGeometry(urect(421, line[1], 1065, 76));
   } else {
-    label(this, "t_1", field_name(Column::fn2), line[0]);
+    label(this, "t_1", field_label(which, Column::fn2), line[0]);
     kind_ = new QComboBox(this);
     kind_->setObjectName("fn2");
     kind_->addItem(QStringLiteral("功能菜单"), QStringLiteral("!"));
@@ -71,13 +70,13 @@ menu_form::menu_form(MenuDialog which, QWidget* parent)
       given_.fn2 = platform::ui::from_screen(kind_->itemData(index).toString());
       emit edit_changed();
     });
-    label(this, "fn1_t", field_name(Column::fn1), line[1]);
+    label(this, "fn1_t", field_label(which, Column::fn1), line[1]);
     text_edit("fn1", fn1_)->setGeometry(urect(421, line[1], 1065, 76));
   }
-  label(this, "menuitem_t", field_name(Column::menuitem), line[2]);
+  label(this, "menuitem_t", field_label(which, Column::menuitem), line[2]);
   text_edit("menuitem", name_)->setGeometry(urect(421, line[2], 1065, 76));
 
-  label(this, "progdata_t", field_name(Column::progdata), line[3]);
+  label(this, "progdata_t", field_label(which, Column::progdata), line[3]);
   flow_ = new QPlainTextEdit(this);
   flow_->setObjectName("progdata");
   flow_->setReadOnly(true);  // only the page-flow window changes the flow

@@ -52,7 +52,6 @@ class menu_form : public QWidget {
   static std::optional<QString> typed(const Field& field, const platform::Nullable<std::string>& given);
   void show_row();
 
-  MenuDialog which_;
   bool second_level_;
   MenuItem given_;
   QComboBox* kind_ = nullptr;      // fn2 of dw_menu_form
